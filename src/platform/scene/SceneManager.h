@@ -1,0 +1,46 @@
+#pragma once
+// Scenes by name: assets/scenes/NAME.tmx. Files are parsed first (on a worker thread for the
+// background form); the scene is made at the end of a frame, after deferred destroys:
+// every entity not kept across loads goes, the map's layers and objects are made, and the
+// "active scene changed" listeners are told.
+#include "platform/scene/Object.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace halvik {
+
+struct AsyncOperation {
+  std::string sceneName;
+  float progress = 0;  // rises to 0.9 while the files are parsed
+  bool isDone = false;  // true once the scene is active (or the load failed)
+  bool failed = false;
+  std::string error;
+  bool allowSceneActivation = true;
+};
+
+class SceneManager {
+ public:
+  // Parses now; the scene replaces the current one at the end of this frame.
+  static void LoadScene(const std::string& name);
+  // Parses on a worker thread; activation at the end of the first frame after parsing.
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  // Parses and activates at once (start-up, tests). Throws DataError on a broken scene.
+  static void LoadSceneNow(const std::string& name);
+
+  static const std::string& ActiveSceneName();
+  static bool SceneExists(const std::string& name);
+  static bool IsLoading();
+
+  using Listener = std::function<void(const std::string& previous, const std::string& next)>;
+  // With an owner, the listener goes when the owner is destroyed.
+  static int OnActiveSceneChanged(Listener listener, Object* owner = nullptr);
+  static void RemoveListener(int id);
+
+  // Engine loop, step 10.
+  static void ActivatePending();
+  static void Reset();
+};
+
+}  // namespace halvik

@@ -1,0 +1,32 @@
+// Every test process: quiet log, fatal data errors, a private data folder.
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+class HalvikEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    halvik::Log::SetStderr(std::getenv("HALVIK_TEST_LOG") != nullptr);
+    halvik::Log::SetDataErrorsFatal(true);
+    dir_ = std::filesystem::temp_directory_path() / ("halvik-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    halvik::DataFolder::SetPath(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new HalvikEnvironment);
+
+}  // namespace
