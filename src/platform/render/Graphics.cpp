@@ -1,0 +1,156 @@
+#include "platform/render/Graphics.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <unordered_map>
+
+namespace halvik {
+namespace {
+
+struct State {
+  GraphicsConfig config;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;  // headless target
+  bool initialised = false;
+  bool fullscreen = false;
+  std::unordered_map<std::string, SDL_Texture*> textures;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+bool Graphics::Init(const GraphicsConfig& config, std::string* error) {
+  State& s = S();
+  if (s.initialised) return true;
+  s.config = config;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    Shutdown();
+    return false;
+  };
+  if (config.headless) {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return fail(SDL_GetError());
+    s.surface = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s.surface) return fail(SDL_GetError());
+    s.renderer = SDL_CreateSoftwareRenderer(s.surface);
+    if (!s.renderer) return fail(SDL_GetError());
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+      return fail(std::string("no display could be opened (") + SDL_GetError() + "); run with --headless to play without a window");
+    s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!s.window)
+      return fail(std::string("no window could be opened (") + SDL_GetError() + "); run with --headless to play without a window");
+    Uint32 flags = config.softwareRenderer ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (config.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    s.renderer = SDL_CreateRenderer(s.window, -1, flags);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) return fail(std::string("no renderer could be made: ") + SDL_GetError());
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+  s.initialised = true;
+  return true;
+}
+
+void Graphics::Shutdown() {
+  State& s = S();
+  ClearTextureCache();
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  if (s.surface) SDL_FreeSurface(s.surface);
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.renderer = nullptr;
+  s.surface = nullptr;
+  s.window = nullptr;
+  s.initialised = false;
+}
+
+bool Graphics::IsInitialised() { return S().initialised; }
+bool Graphics::IsHeadless() { return S().config.headless; }
+SDL_Renderer* Graphics::Renderer() { return S().renderer; }
+SDL_Window* Graphics::Window() { return S().window; }
+
+glm::ivec2 Graphics::ScreenSize() {
+  State& s = S();
+  if (!s.renderer) return {s.config.width, s.config.height};
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(s.renderer, &w, &h);
+  return {w, h};
+}
+
+void Graphics::Clear() {
+  if (SDL_Renderer* r = Renderer()) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
+}
+
+void Graphics::Present() {
+  if (SDL_Renderer* r = Renderer()) SDL_RenderPresent(r);
+}
+
+void Graphics::OnResized() {}
+
+void Graphics::ToggleFullscreen() {
+  State& s = S();
+  if (!s.window) return;
+  s.fullscreen = !s.fullscreen;
+  SDL_SetWindowFullscreen(s.window, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Graphics::SaveScreenshot(const std::string& path) {
+  SDL_Renderer* r = Renderer();
+  if (!r) {
+    Log::Errorf("Screenshot {}: no renderer", path);
+    return false;
+  }
+  glm::ivec2 size = ScreenSize();
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) return false;
+  bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+            IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) Log::Errorf("Screenshot {}: {}", path, SDL_GetError());
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+SDL_Texture* Graphics::LoadTexture(std::string_view assetPath) {
+  State& s = S();
+  std::string key(assetPath);
+  if (auto it = s.textures.find(key); it != s.textures.end()) return it->second;
+  SDL_Texture* texture = nullptr;
+  if (s.renderer) {
+    if (auto file = Resources::Find(assetPath, {".png"})) {
+      texture = IMG_LoadTexture(s.renderer, file->c_str());
+      if (!texture) Log::Errorf("assets/{}: {}", assetPath, IMG_GetError());
+      else SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else {
+      Log::Errorf("assets/{}: no such picture", assetPath);
+    }
+  }
+  s.textures[key] = texture;  // a missing picture is reported once
+  return texture;
+}
+
+glm::ivec2 Graphics::TextureSize(SDL_Texture* texture) {
+  int w = 0, h = 0;
+  if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  return {w, h};
+}
+
+void Graphics::ClearTextureCache() {
+  for (auto& [k, t] : S().textures)
+    if (t) SDL_DestroyTexture(t);
+  S().textures.clear();
+}
+
+}  // namespace halvik

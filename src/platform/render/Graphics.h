@@ -1,0 +1,51 @@
+#pragma once
+// The window and its renderer, or, headless, an off-screen surface drawn by SDL's software
+// renderer (screenshots work with no display). Textures load by asset path and are cached.
+#include <glm/glm.hpp>
+
+#include <string>
+#include <string_view>
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Texture;
+
+namespace halvik {
+
+struct GraphicsConfig {
+  bool headless = false;
+  int width = 1280;  // window or surface size in pixels
+  int height = 720;
+  bool vsync = true;
+  bool softwareRenderer = false;  // the window drawn by SDL's software renderer
+  std::string title = "Halvik";
+};
+
+class Graphics {
+ public:
+  // False, with a one-line reason, when no window can be opened.
+  static bool Init(const GraphicsConfig& config, std::string* error);
+  static void Shutdown();
+  static bool IsInitialised();
+  static bool IsHeadless();
+
+  static SDL_Renderer* Renderer();  // null before Init
+  static SDL_Window* Window();      // null when headless
+  static glm::ivec2 ScreenSize();   // drawable size in pixels
+
+  static void Clear();    // start of a frame
+  static void Present();  // end of a frame
+  static void OnResized();
+  static void ToggleFullscreen();
+
+  // PNG of what the last frame drew; false with a log line on failure.
+  static bool SaveScreenshot(const std::string& path);
+
+  // Cached by asset path ("sprites/Nessa.png"); nearest-neighbour so pixel art stays crisp.
+  // Null, with a log line, when missing.
+  static SDL_Texture* LoadTexture(std::string_view assetPath);
+  static glm::ivec2 TextureSize(SDL_Texture* texture);
+  static void ClearTextureCache();
+};
+
+}  // namespace halvik
