@@ -5,6 +5,7 @@
 // "active scene changed" listeners are told.
 #include "platform/scene/Object.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@ namespace halvik {
 
 struct AsyncOperation {
   std::string sceneName;
-  float progress = 0;  // rises to 0.9 while the files are parsed
+  std::atomic<float> progress = 0;  // rises to 0.9 while the files are parsed (worker thread)
   bool isDone = false;  // true once the scene is active (or the load failed)
   bool failed = false;
   std::string error;
