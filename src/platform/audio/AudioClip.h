@@ -1,0 +1,58 @@
+#pragma once
+// A sound asset: a name, a length in seconds and, once a device is open, its decoded samples.
+// Clips load by asset path ("Audio/TextScroll", "snd/Thunder"), trying .wav then .ogg, and
+// are cached, so every caller of one path shares one clip.
+#include "platform/scene/FieldTable.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct Mix_Chunk;
+
+namespace halvik {
+
+class AudioClip;
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+class AudioClip {
+ public:
+  // Null when no such sound exists (logged once per path) or the path leaves the assets folder.
+  // A file that is not a readable sound is a data error.
+  static AudioClipPtr Load(std::string_view assetPath);
+  // A silent clip of a given length, for code that times itself on a sound that is not there.
+  static AudioClipPtr Silent(std::string name, float lengthSeconds);
+  // Reads name and length from a .wav or .ogg header without decoding; throws DataError.
+  static AudioClipPtr FromFile(const std::filesystem::path& file, std::string displayPath);
+
+  const std::string& name() const { return name_; }  // file name without extension: "TextScroll"
+  const std::string& path() const { return path_; }  // the asset path it was loaded by
+  float length() const { return length_; }           // seconds
+  int frequency() const { return frequency_; }       // samples per second of the file
+  int channels() const { return channels_; }
+
+  // Decoded for the open device on first use; null when there is no device or it cannot decode.
+  Mix_Chunk* Samples();
+
+  // Frees decoded samples (the device is closing); names and lengths stay.
+  static void ReleaseSamples();
+  static void ClearCache();
+
+  ~AudioClip();
+
+ private:
+  std::string name_;
+  std::string path_;
+  std::filesystem::path file_;
+  float length_ = 0;
+  int frequency_ = 0;
+  int channels_ = 0;
+  Mix_Chunk* chunk_ = nullptr;
+  bool decodeFailed_ = false;
+};
+
+// A clip field in data: its asset path as a string, or null for none.
+void ReadValue(const Json& j, AudioClipPtr& out, FieldContext& ctx);
+
+}  // namespace halvik

@@ -1,0 +1,14 @@
+#pragma once
+// The ears of the scene, usually on the main camera. Sources with a spatial blend above 0 are
+// quieter the farther they are from it; with no listener nothing is attenuated.
+#include "platform/scene/Component.h"
+
+namespace halvik {
+
+class AudioListener : public Component {
+ public:
+  // The first active listener of the scene, or null.
+  static AudioListener* main();
+};
+
+}  // namespace halvik

@@ -1,0 +1,357 @@
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RegisterAudio.h"
+#include "platform/core/Resources.h"
+#include "platform/scene/Prefabs.h"
+#include "support/EngineTest.h"
+
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace halvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Put32(std::string& s, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF);
+}
+void Put16(std::string& s, uint16_t v) {
+  s += char(v & 0xFF);
+  s += char(v >> 8);
+}
+void Put64(std::string& s, uint64_t v) {
+  Put32(s, uint32_t(v));
+  Put32(s, uint32_t(v >> 32));
+}
+
+// A PCM .wav of silence with an extra chunk before the data, as editors often write.
+std::string Wav(int rate, int channels, int bits, int frames) {
+  int block = channels * bits / 8;
+  std::string data(size_t(frames * block), '\0');
+  std::string s = "RIFF";
+  Put32(s, uint32_t(4 + 8 + 16 + 8 + 4 + 8 + data.size()));
+  s += "WAVEfmt ";
+  Put32(s, 16);
+  Put16(s, 1);
+  Put16(s, uint16_t(channels));
+  Put32(s, uint32_t(rate));
+  Put32(s, uint32_t(rate * block));
+  Put16(s, uint16_t(block));
+  Put16(s, uint16_t(bits));
+  s += "LIST";
+  Put32(s, 4);
+  s += "INFO";
+  s += "data";
+  Put32(s, uint32_t(data.size()));
+  return s + data;
+}
+
+std::string OggPage(uint8_t type, uint64_t granule, uint32_t seq, const std::string& packet) {
+  std::string s = "OggS";
+  s += '\0';
+  s += char(type);
+  Put64(s, granule);
+  Put32(s, 0x1234);
+  Put32(s, seq);
+  Put32(s, 0);  // checksum: not read for the length
+  s += char(1);
+  s += char(packet.size());
+  return s + packet;
+}
+
+// The pages an Ogg Vorbis file's length is read from: identification header and last page.
+std::string Ogg(int rate, int channels, uint64_t samples) {
+  std::string id;
+  id += char(1);
+  id += "vorbis";
+  Put32(id, 0);
+  id += char(channels);
+  Put32(id, uint32_t(rate));
+  Put32(id, 0);
+  Put32(id, 128000);
+  Put32(id, 0);
+  id += char(0xB8);
+  id += char(1);
+  return OggPage(2, 0, 0, id) + OggPage(0, 4096, 1, std::string(40, 'x')) + OggPage(4, samples, 2, std::string(40, 'y'));
+}
+
+class AudioTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    RegisterAudioComponents();
+    oldRoot_ = Resources::Root();
+    root_ = fs::temp_directory_path() / ("halvik-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(root_ / "Audio");
+    Resources::SetRoot(root_);
+    AudioClip::ClearCache();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Resources::SetRoot(oldRoot_);
+    AudioClip::ClearCache();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  void Write(const std::string& assetPath, const std::string& bytes) {
+    fs::create_directories((root_ / assetPath).parent_path());
+    std::ofstream(root_ / assetPath, std::ios::binary) << bytes;
+  }
+  AudioClipPtr WavClip(const std::string& name, float seconds) {
+    Write("Audio/" + name + ".wav", Wav(8000, 1, 16, int(seconds * 8000)));
+    return AudioClip::Load("Audio/" + name);
+  }
+  AudioSource* MakeSource(AudioClipPtr clip, bool loop = false) {
+    Entity* e = Engine::CreateEntity("speaker");
+    auto* s = e->AddComponent<AudioSource>();
+    s->clip = std::move(clip);
+    s->loop = loop;
+    return s;
+  }
+
+  fs::path root_, oldRoot_;
+};
+
+TEST_F(AudioTest, ClipLengthComesFromTheFileHeader) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    float seconds;
+    int rate;
+  };
+  std::vector<Case> cases = {
+      {"Audio/Mono16.wav", Wav(22050, 1, 16, 11025), 0.5f, 22050},
+      {"Audio/Stereo16.wav", Wav(44100, 2, 16, 66150), 1.5f, 44100},
+      {"Audio/Mono8.wav", Wav(8000, 1, 8, 2000), 0.25f, 8000},
+      {"Audio/Theme.ogg", Ogg(48000, 2, 96000), 2.0f, 48000},
+  };
+  for (const Case& c : cases) {
+    Write(c.file, c.bytes);
+    std::string path = fs::path(c.file).replace_extension().string();
+    AudioClipPtr clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip) << c.file;
+    EXPECT_NEAR(clip->length(), c.seconds, 1e-4) << c.file;
+    EXPECT_EQ(clip->frequency(), c.rate) << c.file;
+    EXPECT_EQ(clip->name(), fs::path(c.file).stem().string());
+    EXPECT_EQ(clip->path(), path);
+    EXPECT_EQ(AudioClip::Load(path), clip) << "one clip per path";
+  }
+}
+
+TEST_F(AudioTest, ShippedTypingSoundLoads) {
+  Resources::SetRoot(oldRoot_);
+  AudioClipPtr clip = AudioClip::Load("Audio/TextScroll");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name(), "TextScroll");
+  EXPECT_GT(clip->length(), 0.01f);
+  EXPECT_LT(clip->length(), 0.05f) << "a blip shorter than one typed character (0.05 s)";
+}
+
+TEST_F(AudioTest, IsPlayingForTheClipLengthWithNoDevice) {
+  ASSERT_FALSE(Audio::IsOpen());
+  AudioSource* s = MakeSource(WavClip("Half", 0.5f));
+  Step(1);
+  s->Play();
+  EXPECT_TRUE(s->isPlaying());
+  StepSeconds(0.45f);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_NEAR(s->time(), 0.45f, 0.02f);
+  StepSeconds(0.1f);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->time(), 0);
+}
+
+TEST_F(AudioTest, SoundsRunOnRealTimeWhateverTheTimeScale) {
+  AudioSource* s = MakeSource(WavClip("Half", 0.5f));
+  Step(1);
+  Time::timeScale = 1.0f / 360;
+  s->Play();
+  StepSeconds(0.6f);
+  EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, LoopPauseAndStop) {
+  AudioSource* s = MakeSource(WavClip("Half", 0.5f), /*loop=*/true);
+  Step(1);
+  s->Play();
+  StepSeconds(1.25f);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_NEAR(s->time(), 0.25f, 0.02f);
+  s->Pause();
+  EXPECT_FALSE(s->isPlaying());
+  StepSeconds(1.0f);
+  s->UnPause();
+  EXPECT_NEAR(s->time(), 0.25f, 0.02f) << "a paused sound keeps its place";
+  s->loop = false;
+  StepSeconds(0.3f);
+  EXPECT_FALSE(s->isPlaying()) << "looping off: ends at the end of this pass";
+  s->loop = true;
+  s->Play();
+  s->Stop();
+  EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, GivingANewClipStopsTheOldOne) {
+  AudioSource* s = MakeSource(WavClip("Long", 2.0f));
+  Step(1);
+  s->Play();
+  s->clip = WavClip("Other", 2.0f);
+  EXPECT_FALSE(s->isPlaying());
+  Step(1);
+  s->Play();
+  EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(AudioTest, MissingSoundIsLoggedOnceAndPlaysNothing) {
+  EXPECT_EQ(AudioClip::Load("Audio/Nope"), nullptr);
+  EXPECT_EQ(AudioClip::Load("Audio/Nope"), nullptr);
+  EXPECT_EQ(Log::Count("No sound at \"Audio/Nope\""), 1);
+  AudioSource* s = MakeSource(nullptr);
+  Step(1);
+  s->Play();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(AudioSource::PlayClipAtPoint(nullptr, Vec3(0)), nullptr);
+  Step(2);
+}
+
+TEST_F(AudioTest, PathsOutsideTheAssetsAreRefused) {
+  Write("../outside.wav", Wav(8000, 1, 16, 800));
+  for (const char* path : {"../outside", "Audio/../../outside", "/etc/passwd"}) {
+    Log::ClearCapture();
+    EXPECT_EQ(AudioClip::Load(path), nullptr) << path;
+    EXPECT_TRUE(Log::Contains("Refused resource path")) << path;
+  }
+  fs::remove(root_ / ".." / "outside.wav");
+}
+
+TEST_F(AudioTest, BrokenSoundFileIsADataErrorNamingIt) {
+  Write("Audio/Broken.wav", "RIFF....WAVEjunk");
+  try {
+    AudioClip::Load("Audio/Broken");
+    FAIL() << "no error";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("assets/Audio/Broken.wav"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(AudioTest, OneShotAtAPointRemovesItselfWhenDone) {
+  AudioClipPtr clip = WavClip("Blip", 0.2f);
+  AudioSource* s = AudioSource::PlayClipAtPoint(clip, Vec3(3, 4, 0), 0.5f);
+  ASSERT_TRUE(s);
+  Ref<Entity> shot = &s->entity();
+  EXPECT_EQ(shot->name, "One shot audio");
+  EXPECT_EQ(shot->transform().position(), Vec3(3, 4, 0));
+  EXPECT_TRUE(s->isPlaying());
+  Time::timeScale = 0.00002f;  // a waiting choice does not hold the sound
+  StepSeconds(0.15f);
+  EXPECT_TRUE(shot);
+  StepSeconds(0.1f);
+  EXPECT_FALSE(shot);
+}
+
+TEST_F(AudioTest, PlayOnAwakePlaysWhenTheEntityIsActivated) {
+  Entity* e = Engine::CreateEntity("effect");
+  e->SetActive(false);
+  auto* s = e->AddComponent<AudioSource>();
+  s->clip = WavClip("Puff", 1.0f);
+  Step(1);
+  EXPECT_FALSE(s->isPlaying());
+  e->SetActive(true);
+  EXPECT_TRUE(s->isPlaying());
+  e->SetActive(false);
+  EXPECT_FALSE(s->isPlaying()) << "deactivating stops the sound";
+
+  // A source added without a clip plays one given later in the same frame.
+  Entity* f = Engine::CreateEntity("late");
+  auto* late = f->AddComponent<AudioSource>();
+  late->clip = s->clip;
+  Step(1);
+  EXPECT_TRUE(late->isPlaying());
+  // ...but not one given on a later frame.
+  auto* later = f->AddComponent<AudioSource>();
+  Step(1);
+  later->clip = s->clip;
+  Step(1);
+  EXPECT_FALSE(later->isPlaying());
+}
+
+TEST_F(AudioTest, VolumeFollowsMuteMasterAndDistance) {
+  Entity* ears = Engine::CreateEntity("camera");
+  ears->AddComponent<AudioListener>();
+  AudioSource* s = MakeSource(WavClip("Hum", 1.0f));
+  s->volume = 0.8f;
+  EXPECT_FLOAT_EQ(s->effectiveVolume(), 0.8f);
+  s->spatialBlend = 1;
+  s->minDistance = 2;
+  s->entity().transform().SetPosition(Vec3(8, 0, 0));
+  EXPECT_FLOAT_EQ(s->effectiveVolume(), 0.8f * 0.25f);
+  s->entity().transform().SetPosition(Vec3(1, 0, 0));
+  EXPECT_FLOAT_EQ(s->effectiveVolume(), 0.8f);
+  Audio::SetMasterVolume(0.5f);
+  EXPECT_FLOAT_EQ(s->effectiveVolume(), 0.4f);
+  Audio::SetMuted(true);
+  EXPECT_FLOAT_EQ(s->effectiveVolume(), 0.0f);
+  Audio::SetMuted(false);
+  Audio::SetMasterVolume(1);
+}
+
+TEST_F(AudioTest, ClipFieldsReadFromDataByPath) {
+  Write("Audio/Bell.wav", Wav(8000, 1, 16, 4000));
+  Json data = Json::parse(R"({"name": "Bell", "components": [
+      {"type": "AudioSource", "clip": "Audio/Bell", "loop": true, "minDistance": 25, "playOnAwake": false}]})");
+  Entity* e = Prefabs::Build(data, "prefabs/Bell.json", nullptr);
+  auto* s = e->GetComponent<AudioSource>();
+  ASSERT_TRUE(s && s->clip);
+  EXPECT_EQ(s->clip->name(), "Bell");
+  EXPECT_TRUE(s->loop);
+  EXPECT_FLOAT_EQ(s->minDistance, 25);
+  EXPECT_FALSE(s->isPlaying());
+
+  Json bad = Json::parse(R"({"components": [{"type": "AudioSource", "clip": "Audio/Bel"}]})");
+  try {
+    Prefabs::Build(bad, "prefabs/Typo.json", nullptr);
+    FAIL() << "no error";
+  } catch (const DataError& e) {
+    std::string what = e.what();
+    EXPECT_NE(what.find("prefabs/Typo.json"), std::string::npos) << what;
+    EXPECT_NE(what.find("\"clip\""), std::string::npos) << what;
+    EXPECT_NE(what.find("Audio/Bel"), std::string::npos) << what;
+  }
+}
+
+// With a sound device (the dummy driver in the test run) samples decode and mix.
+TEST_F(AudioTest, DeviceDecodesAndPlaysOnAChannel) {
+  std::string error;
+  if (!Audio::Init(AudioConfig{}, &error)) GTEST_SKIP() << error;
+  Write("Audio/Tone.wav", Wav(22050, 1, 16, 22050));
+  {
+    AudioSource* s = MakeSource(AudioClip::Load("Audio/Tone"));
+    Step(1);
+    ASSERT_TRUE(s->clip->Samples());
+    s->volume = 0.5f;
+    s->Play();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    Step(1);
+    EXPECT_EQ(Mix_Volume(0, -1), 64);
+    s->Stop();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    s->Play();
+    Engine::Destroy(&s->entity());
+    Step(1);
+    EXPECT_EQ(Mix_Playing(-1), 0) << "a destroyed source stops its sound";
+  }
+  Audio::Shutdown();
+  EXPECT_FALSE(Audio::IsOpen());
+}
+
+}  // namespace
+}  // namespace halvik
