@@ -1,0 +1,316 @@
+#include "game/GameApp.h"
+
+#include "game/InputScript.h"
+#include "game/Registry.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/render/Graphics.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+
+#if __has_include("platform/input/Input.h")
+#include "platform/input/Input.h"
+#define HALVIK_HAS_INPUT 1
+#endif
+#if __has_include("state/CheckSave.h")
+#include "state/CheckSave.h"
+#define HALVIK_HAS_CHECK_SAVE 1
+#endif
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+
+namespace halvik {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// The capture sink is for tests; a long session keeps only recent lines.
+constexpr size_t kMaxCapturedLines = 10000;
+
+volatile std::sig_atomic_t interrupted = 0;
+extern "C" void OnSignal(int) { interrupted = 1; }
+
+void Fail(const std::string& message) { std::cerr << "halvik: " << message << "\n"; }
+
+// --expect-log: which texts some log line has held.
+class ExpectedLog {
+ public:
+  explicit ExpectedLog(std::vector<std::string> texts) : texts_(std::move(texts)), seen_(texts_.size(), false) {
+    if (!texts_.empty()) id_ = Log::AddListener([this](LogLevel, const std::string& line) { See(line); });
+  }
+  ~ExpectedLog() {
+    if (id_) Log::RemoveListener(id_);
+  }
+  std::vector<std::string> Missing() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (size_t i = 0; i < texts_.size(); ++i)
+      if (!seen_[i]) out.push_back(texts_[i]);
+    return out;
+  }
+
+ private:
+  void See(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < texts_.size(); ++i)
+      if (!seen_[i] && line.find(texts_[i]) != std::string::npos) seen_[i] = true;
+  }
+  std::vector<std::string> texts_;
+  std::vector<bool> seen_;
+  mutable std::mutex mutex_;
+  int id_ = 0;
+};
+
+// Undoes start-up on every way out of RunGame.
+struct Shutdown {
+  ~Shutdown() {
+    Engine::Reset();
+    Graphics::Shutdown();
+    SDL_Quit();
+    Log::SetDataErrorsFatal(false);
+    Log::CloseFile();
+    std::cout.flush();
+  }
+};
+
+ScriptTarget MakeScriptTarget(std::vector<std::string>& screenshots) {
+  ScriptTarget t;
+#ifdef HALVIK_HAS_INPUT
+  t.button = [](std::string_view name, bool down) { Input::ScriptButton(name, down); };
+  t.axis = [](std::string_view name, float value) { Input::ScriptAxis(name, value); };
+  t.pointer = [](bool down, glm::vec2 point) { Input::ScriptPointer(down, point); };
+  t.type = [](std::string_view text) { Input::ScriptType(text); };
+#else
+  auto missing = [] { Log::Warning("Input script: this build has no input system; the action is ignored"); };
+  t.button = [missing](std::string_view, bool) { missing(); };
+  t.axis = [missing](std::string_view, float) { missing(); };
+  t.pointer = [missing](bool, glm::vec2) { missing(); };
+  t.type = [missing](std::string_view) { missing(); };
+#endif
+  t.screenshot = [&screenshots](const std::string& file) { screenshots.push_back(file); };
+  t.quit = [] { Engine::Quit(); };
+  return t;
+}
+
+// SDL falls back to its off-screen driver when there is no X or Wayland; a player would see
+// nothing, so that counts as no display unless SDL_VIDEODRIVER asked for it.
+constexpr const char* kNoDisplay =
+    "no display could be opened (no X11 or Wayland display); run with --headless to play without a window";
+
+bool DisplayAvailable() {
+  if (std::getenv("SDL_VIDEODRIVER")) return true;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+// With only one kind of display named, try only that one: falling through to the others
+// prints their own complaints before ours.
+void PreferNamedDisplay() {
+  if (std::getenv("SDL_VIDEODRIVER")) return;
+  bool x11 = std::getenv("DISPLAY"), wayland = std::getenv("WAYLAND_DISPLAY");
+  if (x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+}
+
+bool WindowIsVisible() {
+  if (std::getenv("SDL_VIDEODRIVER")) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+}
+
+#ifndef HALVIK_HAS_INPUT
+// Without the input system nobody else reads the window's events.
+void PollWindowEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) Engine::Quit();
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Graphics::OnResized();
+  }
+}
+#endif
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o) {
+  CLI::App app{"Halvik, a 2D action role-playing game."};
+  app.add_flag("--headless", o.headless, "No window, audio or display; fixed 1/60 s frames as fast as possible");
+  app.add_option("--scene", o.scene, "Start in this scene (assets/scenes/NAME.tmx)")->capture_default_str();
+  app.add_option("--script", o.script, "Feed input from this script file (see the README)");
+  app.add_option("--seconds", o.seconds, "Stop after this many seconds of play")->check(CLI::PositiveNumber);
+  app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", o.seed, "Seed of the game-wide random generator");
+  app.add_option("--data-dir", o.dataDir, "Folder for save slots and other player data");
+  app.add_option("--log", o.log, "Write the log to FILE (- for standard output), each line with frame and time");
+  app.add_option("--expect-log", o.expectLog, "Exit 1 unless some log line holds TEXT (repeatable)")->take_last();
+  app.add_flag("--mobile", o.mobile, "Show the on-screen controls of phones and tablets");
+  app.add_flag("--strict", o.strict, "Stop with status 1 on any data error during play");
+  app.add_option("--check-save", o.checkSave, "Print what a save slot file holds, and whether it loads");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? 0 : 1;
+  }
+  return std::nullopt;
+}
+
+int RunGame(const GameOptions& o) {
+  if (!o.checkSave.empty()) {
+#ifdef HALVIK_HAS_CHECK_SAVE
+    return CheckSaveFile(o.checkSave, std::cout);
+#else
+    Fail("--check-save is not available in this build");
+    return 1;
+#endif
+  }
+
+  interrupted = 0;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+
+  if (o.log == "-") {
+    Log::SetStdout(true);
+    Log::SetStderr(false);  // the same lines, stamped, are on standard output
+  } else if (!o.log.empty() && !Log::SetFile(o.log)) {
+    Fail("cannot open the log file " + o.log);
+    return 1;
+  }
+  Shutdown shutdown;
+  ExpectedLog expected(o.expectLog);
+
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    if (!std::filesystem::is_directory(o.dataDir, ec)) {
+      Fail("cannot use the data folder " + o.dataDir);
+      return 1;
+    }
+    DataFolder::SetPath(o.dataDir);
+  }
+
+  uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  Random::InitState(seed);
+
+  std::optional<InputScript> script;
+  std::vector<std::string> screenshots;
+  bool screenshotFailed = false;
+  try {
+    if (!o.script.empty()) script = InputScript::Load(o.script);
+  } catch (const DataError& e) {
+    Fail(e.what());
+    return 1;
+  }
+
+  if (o.headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  GraphicsConfig config;
+  config.headless = o.headless;
+  std::string error;
+  if (!o.headless && !DisplayAvailable()) {
+    Fail(kNoDisplay);
+    return 1;
+  }
+  if (!o.headless) PreferNamedDisplay();
+  if (!Graphics::Init(config, &error)) {
+    Fail(error);
+    return 1;
+  }
+  if (!o.headless && !WindowIsVisible()) {
+    Fail(kNoDisplay);
+    return 1;
+  }
+
+  RegisterAllComponents();
+#ifdef HALVIK_HAS_INPUT
+  Input::Install();
+  Input::SetMobile(o.mobile);
+#endif
+  SceneManager::OnActiveSceneChanged([](const std::string&, const std::string& next) {
+    Log::Infof("Scene loaded: {}", next);
+  });
+  Log::Infof("Halvik started: scene {}, {}, seed {}", o.scene, o.headless ? "headless" : "window", seed);
+  if (script) script->Start(MakeScriptTarget(screenshots));
+
+  try {
+    // A broken first scene is fatal; later in play a broken asset is reported and play goes on.
+    Log::SetDataErrorsFatal(true);
+    SceneManager::LoadSceneNow(o.scene);
+    Log::SetDataErrorsFatal(o.strict);
+
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    Uint64 previous = start;
+    double deadline = 0;  // real mode: seconds since start when the next frame may begin
+    int64_t frames = 0;
+    double elapsed = 0;
+    while (!interrupted && !Engine::quitRequested()) {
+      if (o.frames && frames >= *o.frames) break;
+      if (o.seconds > 0 && elapsed >= o.seconds - 1e-9) break;
+      double dt = kFrameSeconds;
+      if (o.headless) {
+        elapsed = double(frames + 1) * kFrameSeconds;  // exact, not a float sum
+      } else {
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (frames > 0) dt = double(now - previous) / double(frequency);
+        previous = now;
+        elapsed += dt;
+#ifndef HALVIK_HAS_INPUT
+        PollWindowEvents();
+        if (Engine::quitRequested()) break;
+#endif
+      }
+      if (script) script->Feed(elapsed);
+      Graphics::Clear();
+      Engine::Step(float(dt));
+      for (const std::string& file : screenshots) {
+        if (Graphics::SaveScreenshot(file)) Log::Infof("Screenshot saved: {}", file);
+        else screenshotFailed = true;
+      }
+      screenshots.clear();
+      Graphics::Present();
+      ++frames;
+      if (Log::Captured().size() > kMaxCapturedLines) Log::ClearCapture();
+
+      if (!o.headless) {
+        // Cap at 60 frames a second whether or not vsync holds us: sleep, never spin.
+        deadline += kFrameSeconds;
+        double now = double(SDL_GetPerformanceCounter() - start) / double(frequency);
+        if (now < deadline) SDL_Delay(Uint32((deadline - now) * 1000.0));
+        else if (now - deadline > kFrameSeconds) deadline = now;  // after a hitch, do not race to catch up
+      }
+    }
+    Log::Infof("Stopped after {} frames ({:.3f} s)", frames, elapsed);
+  } catch (const std::exception& e) {
+    Fail(std::string("error: ") + e.what());
+    return 1;
+  }
+
+  int status = 0;
+  if (script && !script->Done()) {
+    std::string pending;
+    for (int line : script->PendingLines()) pending += (pending.empty() ? "" : ", ") + std::to_string(line);
+    Log::Warningf("Input script {}: the run stopped before lines {} ran", script->file(), pending);
+  }
+  if (screenshotFailed) status = 1;
+  for (const std::string& text : expected.Missing()) {
+    Fail("expected log text not seen: \"" + text + "\"");
+    status = 1;
+  }
+  return status;
+}
+
+int GameMain(int argc, char** argv) {
+  GameOptions options;
+  if (auto status = ParseCommandLine(argc, argv, options)) return *status;
+  return RunGame(options);
+}
+
+}  // namespace halvik

@@ -1,0 +1,305 @@
+#include "game/InputScript.h"
+
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <mutex>
+
+namespace halvik {
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;  // frame clocks add up float steps
+
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+
+class LineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::vector<Token> Tokenize(std::string_view line) {
+  std::vector<Token> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    Token t;
+    if (c == '"') {
+      t.quoted = true;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char d = line[i++];
+        if (d == '"') {
+          closed = true;
+          break;
+        }
+        if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
+        t.text += d;
+      }
+      if (!closed) throw LineError("a quoted text has no closing \"");
+      if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+        throw LineError("a quoted text must be followed by a space");
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') t.text += line[i++];
+    }
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+double Number(const Token& t, std::string_view what) {
+  double v = 0;
+  const char* begin = t.text.data();
+  const char* end = begin + t.text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, v);
+  if (t.quoted || t.text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v))
+    throw LineError(fmt::format("{} \"{}\" is not a number", what, t.text));
+  return v;
+}
+
+void ExpectCount(const std::vector<Token>& words, size_t first, size_t count, std::string_view usage) {
+  size_t have = words.size() - first;
+  if (have < count) throw LineError(fmt::format("incomplete action; write \"{}\"", usage));
+  if (have > count)
+    throw LineError(fmt::format("unexpected \"{}\" after the action; write \"{}\"", words[first + count].text, usage));
+}
+
+ScriptAction ParseAction(const std::vector<Token>& w, size_t i) {
+  using Kind = ScriptAction::Kind;
+  if (i >= w.size()) throw LineError("the line has no action");
+  const std::string& verb = w[i].text;
+  ScriptAction a;
+  if (!w[i].quoted && (verb == "press" || verb == "release")) {
+    ExpectCount(w, i + 1, 1, verb + " NAME");
+    a.kind = verb == "press" ? Kind::Press : Kind::Release;
+    a.name = w[i + 1].text;
+  } else if (!w[i].quoted && verb == "axis") {
+    ExpectCount(w, i + 1, 2, "axis NAME VALUE");
+    a.kind = Kind::Axis;
+    a.name = w[i + 1].text;
+    double v = Number(w[i + 2], "axis value");
+    if (v < -1 || v > 1) throw LineError(fmt::format("axis value {} is outside -1 to 1", w[i + 2].text));
+    a.value = float(v);
+  } else if (!w[i].quoted && verb == "pointer") {
+    if (i + 1 < w.size() && w[i + 1].text == "down") {
+      ExpectCount(w, i + 2, 2, "pointer down X Y");
+      a.kind = Kind::PointerDown;
+      a.point = {float(Number(w[i + 2], "pointer x")), float(Number(w[i + 3], "pointer y"))};
+    } else if (i + 1 < w.size() && w[i + 1].text == "up") {
+      ExpectCount(w, i + 2, 0, "pointer up");
+      a.kind = Kind::PointerUp;
+    } else {
+      throw LineError("write \"pointer down X Y\" or \"pointer up\"");
+    }
+  } else if (!w[i].quoted && verb == "type") {
+    if (i + 1 >= w.size()) throw LineError("incomplete action; write \"type TEXT\"");
+    a.kind = Kind::Type;
+    if (w[i + 1].quoted) {
+      ExpectCount(w, i + 1, 1, "type \"TEXT\"");
+      a.name = w[i + 1].text;
+    } else {
+      for (size_t k = i + 1; k < w.size(); ++k) {
+        if (w[k].quoted) throw LineError("quote the whole text of \"type\"");
+        a.name += (k > i + 1 ? " " : "") + w[k].text;
+      }
+    }
+  } else if (!w[i].quoted && verb == "screenshot") {
+    ExpectCount(w, i + 1, 1, "screenshot FILE");
+    a.kind = Kind::Screenshot;
+    a.name = w[i + 1].text;
+    if (a.name.empty()) throw LineError("the screenshot needs a file name");
+  } else if (!w[i].quoted && verb == "quit") {
+    ExpectCount(w, i + 1, 0, "quit");
+    a.kind = Kind::Quit;
+  } else {
+    throw LineError(fmt::format(
+        "unknown action \"{}\" (expected press, release, axis, pointer, type, screenshot or quit)", verb));
+  }
+  return a;
+}
+
+ScriptLine ParseLine(std::string_view text) {
+  std::vector<Token> w = Tokenize(text);
+  ScriptLine line;
+  if (!w[0].quoted && w[0].text == "at") {
+    if (w.size() < 2) throw LineError("\"at\" needs the seconds, as in \"at 1.5 press Jump\"");
+    line.seconds = Number(w[1], "time");
+    if (line.seconds < 0) throw LineError(fmt::format("time {} is negative", w[1].text));
+    line.action = ParseAction(w, 2);
+  } else if (!w[0].quoted && w[0].text == "on") {
+    if (w.size() < 2 || !w[1].quoted) throw LineError("\"on\" needs a quoted log text, as in on \"Scene loaded\" press Jump");
+    if (w[1].text.empty()) throw LineError("the log text of \"on\" is empty");
+    line.on = true;
+    line.text = w[1].text;
+    size_t next = 2;
+    if (next < w.size() && !w[next].quoted && !w[next].text.empty() && w[next].text[0] == '+') {
+      Token delay{w[next].text.substr(1), false};
+      line.seconds = Number(delay, "delay");
+      if (line.seconds < 0) throw LineError(fmt::format("delay {} is negative", w[next].text));
+      ++next;
+    }
+    line.action = ParseAction(w, next);
+  } else {
+    throw LineError(fmt::format("a line starts with \"at SECONDS\" or \"on \\\"TEXT\\\"\", not \"{}\"", w[0].text));
+  }
+  return line;
+}
+
+}  // namespace
+
+struct InputScript::State {
+  std::string file;
+  std::vector<ScriptLine> lines;
+  std::vector<size_t> timed;  // `at` lines by time, then file order
+  std::vector<size_t> chain;  // `on` lines in file order
+  size_t nextTimed = 0;
+  ScriptTarget target;
+  int listener = 0;
+
+  // Shared with the log listener, which may run on a loading thread.
+  mutable std::mutex mutex;
+  size_t nextOn = 0;
+  bool seen = false;
+  double seenAt = 0;
+  double now = 0;
+
+  ~State() {
+    if (listener) Log::RemoveListener(listener);
+  }
+
+  void OnLog(const std::string& text) {
+    std::lock_guard lock(mutex);
+    if (seen || nextOn >= chain.size()) return;
+    if (text.find(lines[chain[nextOn]].text) != std::string::npos) {
+      seen = true;
+      seenAt = now;
+    }
+  }
+
+  void Run(const ScriptAction& a) {
+    using Kind = ScriptAction::Kind;
+    auto call = [](const auto& fn, auto&&... args) {
+      if (fn) fn(std::forward<decltype(args)>(args)...);
+    };
+    switch (a.kind) {
+      case Kind::Press: call(target.button, a.name, true); break;
+      case Kind::Release: call(target.button, a.name, false); break;
+      case Kind::Axis: call(target.axis, a.name, a.value); break;
+      case Kind::PointerDown: call(target.pointer, true, a.point); break;
+      case Kind::PointerUp: call(target.pointer, false, a.point); break;
+      case Kind::Type: call(target.type, a.name); break;
+      case Kind::Screenshot: call(target.screenshot, a.name); break;
+      case Kind::Quit: call(target.quit); break;
+    }
+  }
+};
+
+InputScript::InputScript(std::unique_ptr<State> state) : state_(std::move(state)) {}
+InputScript::InputScript(InputScript&&) noexcept = default;
+InputScript& InputScript::operator=(InputScript&&) noexcept = default;
+InputScript::~InputScript() = default;
+
+InputScript InputScript::Parse(std::string_view source, const std::string& file) {
+  auto s = std::make_unique<State>();
+  s->file = file;
+  int number = 0;
+  size_t pos = 0;
+  while (pos <= source.size()) {
+    size_t end = source.find('\n', pos);
+    if (end == std::string_view::npos) end = source.size();
+    std::string_view text = source.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos || text[first] == '#') continue;
+    try {
+      ScriptLine line = ParseLine(text);
+      line.line = number;
+      s->lines.push_back(std::move(line));
+    } catch (const LineError& e) {
+      throw DataError(fmt::format("{}:{}: {}", file, number, e.what()));
+    }
+  }
+  for (size_t i = 0; i < s->lines.size(); ++i) (s->lines[i].on ? s->chain : s->timed).push_back(i);
+  std::stable_sort(s->timed.begin(), s->timed.end(),
+                   [&](size_t a, size_t b) { return s->lines[a].seconds < s->lines[b].seconds; });
+  return InputScript(std::move(s));
+}
+
+InputScript InputScript::Load(const std::string& path) {
+  std::string text;
+  if (!files::ReadText(path, text)) throw DataError(fmt::format("{}: cannot read the input script", path));
+  return Parse(text, path);
+}
+
+const std::vector<ScriptLine>& InputScript::lines() const { return state_->lines; }
+const std::string& InputScript::file() const { return state_->file; }
+
+void InputScript::Start(ScriptTarget target) {
+  State& s = *state_;
+  s.target = std::move(target);
+  if (!s.listener && !s.chain.empty())
+    s.listener = Log::AddListener([st = &s](LogLevel, const std::string& text) { st->OnLog(text); });
+}
+
+void InputScript::Feed(double seconds) {
+  State& s = *state_;
+  // Actions run outside the lock: they may log, and the listener takes the lock.
+  std::vector<const ScriptLine*> due;
+  {
+    std::lock_guard lock(s.mutex);
+    s.now = seconds;
+    bool fired = true;
+    while (fired) {
+      fired = false;
+      // The earlier of the next timed line and the next chained line goes first.
+      const ScriptLine* timed = s.nextTimed < s.timed.size() ? &s.lines[s.timed[s.nextTimed]] : nullptr;
+      const ScriptLine* chained = s.nextOn < s.chain.size() && s.seen ? &s.lines[s.chain[s.nextOn]] : nullptr;
+      double timedAt = timed ? timed->seconds : 0;
+      double chainedAt = chained ? s.seenAt + chained->seconds : 0;
+      bool timedDue = timed && timedAt <= seconds + kEpsilon;
+      bool chainedDue = chained && chainedAt <= seconds + kEpsilon;
+      if (timedDue && (!chainedDue || timedAt <= chainedAt)) {
+        due.push_back(timed);
+        ++s.nextTimed;
+        fired = true;
+      } else if (chainedDue) {
+        due.push_back(chained);
+        ++s.nextOn;
+        s.seen = false;  // the next `on` line watches from here on
+        fired = true;
+      }
+    }
+  }
+  for (const ScriptLine* line : due) s.Run(line->action);
+}
+
+bool InputScript::Done() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->nextTimed == state_->timed.size() && state_->nextOn == state_->chain.size();
+}
+
+std::vector<int> InputScript::PendingLines() const {
+  const State& s = *state_;
+  std::lock_guard lock(s.mutex);
+  std::vector<int> out;
+  for (size_t i = s.nextTimed; i < s.timed.size(); ++i) out.push_back(s.lines[s.timed[i]].line);
+  for (size_t i = s.nextOn; i < s.chain.size(); ++i) out.push_back(s.lines[s.chain[i]].line);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace halvik

@@ -1,0 +1,78 @@
+#pragma once
+// Input scripts: scripted play for demos, tests and content checks (`halvik --script FILE`).
+// One action a line:
+//
+//   at SECONDS ACTION              seconds since the start of the run
+//   on "TEXT" [+SECONDS] ACTION    after the first log line holding TEXT that appears once the
+//                                  previous `on` line has fired (the first `on` watches from the start)
+//
+// Actions: press NAME | release NAME | axis NAME VALUE (-1..1) | pointer down X Y | pointer up |
+// type TEXT | screenshot FILE | quit. Lines starting with # are comments. "TEXT" understands
+// \" and \\. A broken line is a DataError "file:line: what".
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvik {
+
+// Where a script's actions go: the Input API in the game, a recorder in tests.
+struct ScriptTarget {
+  std::function<void(std::string_view name, bool down)> button;
+  std::function<void(std::string_view name, float value)> axis;
+  std::function<void(bool down, glm::vec2 screenPoint)> pointer;
+  std::function<void(std::string_view text)> type;
+  std::function<void(const std::string& file)> screenshot;
+  std::function<void()> quit;
+};
+
+struct ScriptAction {
+  enum class Kind { Press, Release, Axis, PointerDown, PointerUp, Type, Screenshot, Quit };
+  Kind kind = Kind::Quit;
+  std::string name;      // button or axis name, typed text, or screenshot file
+  float value = 0;       // axis value
+  glm::vec2 point{0};    // pointer position, screen pixels from the bottom-left
+};
+
+struct ScriptLine {
+  int line = 0;          // 1-based line in the file
+  bool on = false;       // `on "TEXT"`, else `at`
+  double seconds = 0;    // at: since the start; on: after the text was logged
+  std::string text;      // on: the log text waited for
+  ScriptAction action;
+};
+
+class InputScript {
+ public:
+  // Throws DataError naming `file` and the line.
+  static InputScript Parse(std::string_view source, const std::string& file);
+  // Reads and parses a file; a missing file is a DataError too.
+  static InputScript Load(const std::string& path);
+
+  InputScript(InputScript&&) noexcept;
+  InputScript& operator=(InputScript&&) noexcept;
+  ~InputScript();
+
+  const std::vector<ScriptLine>& lines() const;
+  const std::string& file() const;
+
+  // Starts watching the log for `on` lines; actions go to `target`.
+  void Start(ScriptTarget target);
+  // Runs every action due by `seconds` (time since the start of the run, including the frame
+  // about to be stepped). Call once a frame, before the engine step.
+  void Feed(double seconds);
+  // Every line has run.
+  bool Done() const;
+  // File line numbers of the lines that have not run yet.
+  std::vector<int> PendingLines() const;
+
+ private:
+  struct State;
+  explicit InputScript(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace halvik
