@@ -56,6 +56,13 @@ void WriteTextAtomic(const std::filesystem::path& path, const std::string& text)
   if (::close(fd) != 0) fail("close");
   if (beforeRename) beforeRename(temp);
   if (std::rename(temp.c_str(), path.c_str()) != 0) fail("replace");
+  // The rename itself reaches the disk only once the folder is flushed.
+  std::string folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
 }
 
 }  // namespace halvik::files
