@@ -10,14 +10,9 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 
-#if __has_include("platform/input/Input.h")
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
-#define HALVIK_HAS_INPUT 1
-#endif
-#if __has_include("state/CheckSave.h")
 #include "state/CheckSave.h"
-#define HALVIK_HAS_CHECK_SAVE 1
-#endif
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -75,6 +70,7 @@ class ExpectedLog {
 struct Shutdown {
   ~Shutdown() {
     Engine::Reset();
+    Audio::Shutdown();
     Graphics::Shutdown();
     SDL_Quit();
     Log::SetDataErrorsFatal(false);
@@ -85,18 +81,10 @@ struct Shutdown {
 
 ScriptTarget MakeScriptTarget(std::vector<std::string>& screenshots) {
   ScriptTarget t;
-#ifdef HALVIK_HAS_INPUT
   t.button = [](std::string_view name, bool down) { Input::ScriptButton(name, down); };
   t.axis = [](std::string_view name, float value) { Input::ScriptAxis(name, value); };
   t.pointer = [](bool down, glm::vec2 point) { Input::ScriptPointer(down, point); };
   t.type = [](std::string_view text) { Input::ScriptType(text); };
-#else
-  auto missing = [] { Log::Warning("Input script: this build has no input system; the action is ignored"); };
-  t.button = [missing](std::string_view, bool) { missing(); };
-  t.axis = [missing](std::string_view, float) { missing(); };
-  t.pointer = [missing](bool, glm::vec2) { missing(); };
-  t.type = [missing](std::string_view) { missing(); };
-#endif
   t.screenshot = [&screenshots](const std::string& file) { screenshots.push_back(file); };
   t.quit = [] { Engine::Quit(); };
   return t;
@@ -126,16 +114,17 @@ bool WindowIsVisible() {
   return driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
 }
 
-#ifndef HALVIK_HAS_INPUT
-// Without the input system nobody else reads the window's events.
-void PollWindowEvents() {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) Engine::Quit();
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Graphics::OnResized();
+// A script naming a button or axis the bindings do not know is a script error, not a
+// silent no-op.
+void CheckScriptNames(const InputScript& script) {
+  using Kind = ScriptAction::Kind;
+  for (const ScriptLine& line : script.lines()) {
+    const ScriptAction& a = line.action;
+    if (a.kind != Kind::Press && a.kind != Kind::Release && a.kind != Kind::Axis) continue;
+    if (!Input::IsButtonName(a.name) && !Input::IsAxisName(a.name))
+      throw DataError(fmt::format("{}:{}: no button or axis is named \"{}\"", script.file(), line.line, a.name));
   }
 }
-#endif
 
 }  // namespace
 
@@ -164,12 +153,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o) {
 
 int RunGame(const GameOptions& o) {
   if (!o.checkSave.empty()) {
-#ifdef HALVIK_HAS_CHECK_SAVE
     return CheckSaveFile(o.checkSave, std::cout);
-#else
-    Fail("--check-save is not available in this build");
-    return 1;
-#endif
   }
 
   interrupted = 0;
@@ -210,7 +194,6 @@ int RunGame(const GameOptions& o) {
     return 1;
   }
 
-  if (o.headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   GraphicsConfig config;
   config.headless = o.headless;
   std::string error;
@@ -228,11 +211,18 @@ int RunGame(const GameOptions& o) {
     return 1;
   }
 
+  // Headless runs never open the sound device; sources keep their timing all the same.
+  if (!o.headless && !Audio::Init(AudioConfig{}, &error)) Log::Warningf("No sound: {}", error);
+
   RegisterAllComponents();
-#ifdef HALVIK_HAS_INPUT
   Input::Install();
   Input::SetMobile(o.mobile);
-#endif
+  try {
+    if (script) CheckScriptNames(*script);
+  } catch (const DataError& e) {
+    Fail(e.what());
+    return 1;
+  }
   SceneManager::OnActiveSceneChanged([](const std::string&, const std::string& next) {
     Log::Infof("Scene loaded: {}", next);
   });
@@ -262,10 +252,6 @@ int RunGame(const GameOptions& o) {
         if (frames > 0) dt = double(now - previous) / double(frequency);
         previous = now;
         elapsed += dt;
-#ifndef HALVIK_HAS_INPUT
-        PollWindowEvents();
-        if (Engine::quitRequested()) break;
-#endif
       }
       if (script) script->Feed(elapsed);
       Graphics::Clear();

@@ -175,6 +175,7 @@ struct InputScript::State {
   bool seen = false;
   double seenAt = 0;
   double now = 0;
+  glm::vec2 pointer{0};  // main thread only
 
   ~State() {
     if (listener) Log::RemoveListener(listener);
@@ -198,8 +199,11 @@ struct InputScript::State {
       case Kind::Press: call(target.button, a.name, true); break;
       case Kind::Release: call(target.button, a.name, false); break;
       case Kind::Axis: call(target.axis, a.name, a.value); break;
-      case Kind::PointerDown: call(target.pointer, true, a.point); break;
-      case Kind::PointerUp: call(target.pointer, false, a.point); break;
+      case Kind::PointerDown:
+        pointer = a.point;
+        call(target.pointer, true, a.point);
+        break;
+      case Kind::PointerUp: call(target.pointer, false, pointer); break;  // lifted where it went down
       case Kind::Type: call(target.type, a.name); break;
       case Kind::Screenshot: call(target.screenshot, a.name); break;
       case Kind::Quit: call(target.quit); break;

@@ -1,12 +1,14 @@
 #include "game/Registry.h"
 
+#include "platform/audio/RegisterAudio.h"
+
 namespace halvik {
 
 void RegisterAllComponents() {
   static bool done = false;
   if (done) return;
   done = true;
-  // Each library adds its own types to the ComponentRegistry here as it lands.
+  RegisterAudioComponents();
 }
 
 }  // namespace halvik

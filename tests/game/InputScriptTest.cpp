@@ -21,7 +21,7 @@ struct Recorder {
     ScriptTarget t;
     t.button = [this](std::string_view n, bool down) { Add(fmt::format("{} {}", down ? "press" : "release", n)); };
     t.axis = [this](std::string_view n, float v) { Add(fmt::format("axis {} {}", n, v)); };
-    t.pointer = [this](bool down, glm::vec2 p) { Add(down ? fmt::format("pointer down {} {}", p.x, p.y) : "pointer up"); };
+    t.pointer = [this](bool down, glm::vec2 p) { Add(fmt::format("pointer {} {} {}", down ? "down" : "up", p.x, p.y)); };
     t.type = [this](std::string_view s) { Add(fmt::format("type [{}]", s)); };
     t.screenshot = [this](const std::string& f) { Add("screenshot " + f); };
     t.quit = [this] { Add("quit"); };
@@ -54,7 +54,7 @@ TEST(InputScriptTest, ParsesEveryAction) {
       {"at 0 axis Horizontal -1", "axis Horizontal -1"},
       {"at 0 axis Vertical 0.5", "axis Vertical 0.5"},
       {"at 0 pointer down 640 360.5", "pointer down 640 360.5"},
-      {"at 0 pointer up", "pointer up"},
+      {"at 0 pointer up", "pointer up 0 0"},
       {"at 0 type hello  world", "type [hello world]"},
       {"at 0 type \"  say \\\"hi\\\" # \"", "type [  say \"hi\" # ]"},
       {"at 0 screenshot out/title.png", "screenshot out/title.png"},
@@ -81,16 +81,19 @@ TEST(InputScriptTest, TimedLinesRunInTimeOrderAndSkipComments) {
       "   # indented comment\n"
       "at 0.2 axis Horizontal 1\n"
       "at 0.5 release Jump\n"
+      "at 0.7 pointer down 12 34\n"
+      "at 0.8 pointer up\n"
       "at 1 quit",
       "demo.txt");
-  ASSERT_EQ(script.lines().size(), 4u);
+  ASSERT_EQ(script.lines().size(), 6u);
   EXPECT_EQ(script.lines()[1].line, 5);
   Recorder rec;
   script.Start(rec.Target());
   Play(script, rec, 0.9);
-  EXPECT_EQ(rec.done, (std::vector<std::string>{"0.20 axis Horizontal 1", "0.50 press Jump", "0.50 release Jump"}));
+  EXPECT_EQ(rec.done, (std::vector<std::string>{"0.20 axis Horizontal 1", "0.50 press Jump", "0.50 release Jump",
+                                      "0.70 pointer down 12 34", "0.80 pointer up 12 34"}));
   EXPECT_FALSE(script.Done());
-  EXPECT_EQ(script.PendingLines(), std::vector<int>{7});
+  EXPECT_EQ(script.PendingLines(), std::vector<int>{9});
   Play(script, rec, 1.0);
   EXPECT_EQ(rec.done.back(), "1.00 quit");
   EXPECT_TRUE(script.Done());
