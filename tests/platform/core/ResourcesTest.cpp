@@ -1,0 +1,46 @@
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+#include <gtest/gtest.h>
+
+namespace halvik {
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Resources::SetRoot(HALVIK_SOURCE_DIR "/assets");
+    Log::ClearCapture();
+  }
+};
+
+TEST_F(ResourcesTest, FindsAssetsWithOrWithoutTheExtension) {
+  auto exact = Resources::Find("scenes/EngineTest.tmx");
+  ASSERT_TRUE(exact);
+  EXPECT_EQ(*exact, Resources::Root() / "scenes/EngineTest.tmx");
+  auto guessed = Resources::Find("scenes/EngineTest", {".json", ".tmx"});
+  ASSERT_TRUE(guessed);
+  EXPECT_EQ(*guessed, *exact);
+  EXPECT_FALSE(Resources::Find("scenes/NoSuchScene", {".tmx"}));
+  EXPECT_FALSE(Resources::Find("scenes"));  // a folder is not an asset
+  EXPECT_FALSE(Log::Contains("Refused"));
+  EXPECT_NE(Resources::ReadText("prefabs/EngineTestMarker.json").find("\"Marker\""), std::string::npos);
+  EXPECT_THROW(Resources::ReadText("prefabs/NoSuchPrefab.json"), FileError);
+}
+
+TEST_F(ResourcesTest, RefusesPathsThatLeaveTheAssetsFolder) {
+  for (const char* path : {"../CMakeLists.txt", "scenes/../../CMakeLists.txt", "/etc/passwd", "\\etc\\passwd",
+                           "C:/Windows/win.ini", ""}) {
+    Log::ClearCapture();
+    EXPECT_FALSE(Resources::IsSafe(path)) << path;
+    EXPECT_FALSE(Resources::Find(path, {".txt"})) << path;
+    EXPECT_TRUE(Log::Contains("Refused resource path")) << path;
+    EXPECT_THROW(Resources::ReadText(path), FileError) << path;
+  }
+  EXPECT_TRUE(Resources::IsSafe("Audio/TextScroll"));
+  EXPECT_TRUE(Resources::IsSafe("scenes/..hidden.tmx"));  // only a whole ".." part leaves the folder
+}
+
+}  // namespace
+}  // namespace halvik
