@@ -18,6 +18,8 @@ struct State {
   SDL_Surface* surface = nullptr;  // headless target
   bool initialised = false;
   bool fullscreen = false;
+  int generation = 0;
+  Uint64 lastPresent = 0;
   std::unordered_map<std::string, SDL_Texture*> textures;
 };
 
@@ -58,6 +60,8 @@ bool Graphics::Init(const GraphicsConfig& config, std::string* error) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+  ++s.generation;
+  s.lastPresent = 0;
   s.initialised = true;
   return true;
 }
@@ -95,7 +99,22 @@ void Graphics::Clear() {
 }
 
 void Graphics::Present() {
-  if (SDL_Renderer* r = Renderer()) SDL_RenderPresent(r);
+  State& s = S();
+  if (!s.renderer) return;
+  SDL_RenderPresent(s.renderer);
+  if (!s.window || s.config.maxFps <= 0) return;
+  // vsync may be off, refused by the driver or absent (software renderer): cap by the clock.
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  const Uint64 frame = freq / Uint64(s.config.maxFps);
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (s.lastPresent != 0 && now - s.lastPresent < frame) {
+    Uint64 waitMs = (frame - (now - s.lastPresent)) * 1000 / freq;
+    if (waitMs > 0) SDL_Delay(Uint32(waitMs));
+    while (SDL_GetPerformanceCounter() - s.lastPresent < frame) {
+    }
+    now = SDL_GetPerformanceCounter();
+  }
+  s.lastPresent = now;
 }
 
 void Graphics::OnResized() {}
@@ -151,6 +170,19 @@ void Graphics::ClearTextureCache() {
   for (auto& [k, t] : S().textures)
     if (t) SDL_DestroyTexture(t);
   S().textures.clear();
+  ++S().generation;
+}
+
+int Graphics::Generation() { return S().generation; }
+
+glm::u8vec4 Graphics::ReadPixel(int x, int y) {
+  SDL_Renderer* r = Renderer();
+  glm::ivec2 size = ScreenSize();
+  if (!r || x < 0 || y < 0 || x >= size.x || y >= size.y) return {0, 0, 0, 0};
+  SDL_Rect rect{x, y, 1, 1};
+  Uint32 pixel = 0;
+  if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA8888, &pixel, 4) != 0) return {0, 0, 0, 0};
+  return {Uint8(pixel >> 24), Uint8(pixel >> 16), Uint8(pixel >> 8), Uint8(pixel)};
 }
 
 }  // namespace halvik

@@ -2,6 +2,7 @@
 // The window and its renderer, or, headless, an off-screen surface drawn by SDL's software
 // renderer (screenshots work with no display). Textures load by asset path and are cached.
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ struct GraphicsConfig {
   int height = 720;
   bool vsync = true;
   bool softwareRenderer = false;  // the window drawn by SDL's software renderer
+  int maxFps = 60;  // a window's frame rate cap when vsync is off or does not hold; 0 = none
   std::string title = "Halvik";
 };
 
@@ -34,7 +36,9 @@ class Graphics {
   static glm::ivec2 ScreenSize();   // drawable size in pixels
 
   static void Clear();    // start of a frame
-  static void Present();  // end of a frame
+  // End of a frame: shows it, then (with a window) waits out the rest of the frame so the
+  // game never spins faster than maxFps, even where vsync is off or ignored.
+  static void Present();
   static void OnResized();
   static void ToggleFullscreen();
 
@@ -46,6 +50,12 @@ class Graphics {
   static SDL_Texture* LoadTexture(std::string_view assetPath);
   static glm::ivec2 TextureSize(SDL_Texture* texture);
   static void ClearTextureCache();
+  // Changes whenever cached textures become invalid (Init, Shutdown, ClearTextureCache), so
+  // holders of texture pointers know to look them up again.
+  static int Generation();
+
+  // One pixel of what has been drawn so far, RGBA 0..255, from the top-left; {0,0,0,0} outside.
+  static glm::u8vec4 ReadPixel(int x, int y);
 };
 
 }  // namespace halvik

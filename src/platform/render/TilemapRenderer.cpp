@@ -1,0 +1,200 @@
+#include "platform/render/TilemapRenderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/Tilemap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace halvik {
+
+void TilemapRenderer::Fields(FieldTable<TilemapRenderer>& t) {
+  t.Inherit<Renderer>();  // sortingOrder: default from the layer's place among the map's layers
+  t.Add("color", &TilemapRenderer::color);                    // tint, default white
+  t.Add("animationSpeed", &TilemapRenderer::animationSpeed);  // 1 plays animations as authored
+}
+
+void TilemapRenderer::Awake() {
+  tilemap_ = GetComponent<Tilemap>();
+  if (sortingOrder != kUnsetOrder) return;
+  sortingOrder = 0;
+  if (!tilemap_ || !tilemap_->layer()) return;
+  // Layers keep Tiled's stacking: below the first object layer they draw behind sprites
+  // (order < 0), above it in front of them.
+  const TileMapData& map = *tilemap_->map;
+  int objectOrder = int(map.tileLayers.size() + map.objectLayers.size());
+  for (const auto& ol : map.objectLayers) objectOrder = std::min(objectOrder, ol.order);
+  sortingOrder = tilemap_->layer()->order - objectOrder;
+}
+
+void TilemapRenderer::Build(const TileMapData& map) {
+  builtFor_ = &map;
+  tiles_.clear();
+  textures_.clear();
+  maxTileSize_ = {1, 1};
+  uint32_t maxGid = 0;
+  for (const Tileset& ts : map.tilesets) {
+    uint32_t last = uint32_t(ts.firstGid + std::max(ts.tileCount, 0));
+    for (const auto& [id, def] : ts.tiles) last = std::max(last, uint32_t(ts.firstGid + id + 1));
+    maxGid = std::max(maxGid, last);
+  }
+  tiles_.resize(maxGid + 1);
+  auto textureIndex = [&](const std::string& path) {
+    for (size_t i = 0; i < textures_.size(); ++i)
+      if (textures_[i].path == path) return int(i);
+    textures_.push_back({path});
+    return int(textures_.size() - 1);
+  };
+  const float cellW = float(std::max(map.tileWidth, 1)), cellH = float(std::max(map.tileHeight, 1));
+  for (const Tileset& ts : map.tilesets) {
+    int sheetTex = ts.image.empty() ? -1 : textureIndex(ts.image);
+    int count = std::max(ts.tileCount, 0);
+    for (const auto& [id, def] : ts.tiles) count = std::max(count, id + 1);
+    for (int id = 0; id < count; ++id) {
+      TileInfo& info = tiles_[size_t(ts.firstGid + id)];
+      const TileDef* def = ts.Tile(id);
+      if (def && !def->image.empty()) {
+        info.texture = textureIndex(def->image);
+        glm::ivec2 size{0};
+        if (auto file = Resources::Find(def->image)) size = ReadPngSize(file->string());
+        info.rect = {0, 0, size.x, size.y};
+      } else if (sheetTex >= 0 && ts.columns > 0) {
+        info.texture = sheetTex;
+        info.rect = {ts.margin + (id % ts.columns) * (ts.tileWidth + ts.spacing),
+                     ts.margin + (id / ts.columns) * (ts.tileHeight + ts.spacing), ts.tileWidth, ts.tileHeight};
+      }
+      info.size = {float(info.rect.z) / cellW, float(info.rect.w) / cellH};
+      maxTileSize_ = glm::max(maxTileSize_, info.size);
+      if (def && !def->animation.empty()) {
+        int end = 0;
+        for (const TileFrame& f : def->animation) {
+          end += std::max(f.durationMs, 1);
+          info.frameGids.push_back(uint32_t(ts.firstGid + f.tileId));
+          info.frameEndsMs.push_back(end);
+        }
+      }
+    }
+  }
+}
+
+int TilemapRenderer::FrameAt(uint32_t gid, float seconds) const {
+  gid &= kGidMask;
+  if (gid == 0 || gid >= tiles_.size()) return -1;
+  const TileInfo& info = tiles_[gid];
+  uint32_t shown = gid;
+  if (!info.frameGids.empty()) {
+    long long cycle = info.frameEndsMs.back();
+    long long t = (long long)std::floor(double(seconds) * 1000.0 * double(animationSpeed));
+    t %= cycle;
+    if (t < 0) t += cycle;
+    size_t i = 0;
+    while (i + 1 < info.frameEndsMs.size() && t >= info.frameEndsMs[i]) ++i;
+    shown = info.frameGids[i];
+  }
+  const Tileset* ts = builtFor_ ? builtFor_->TilesetFor(shown) : nullptr;
+  return ts ? int(shown) - ts->firstGid : -1;
+}
+
+bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
+  if (!tilemap_) tilemap_ = GetComponent<Tilemap>();
+  const TileLayer* layer = tilemap_ ? tilemap_->layer() : nullptr;
+  if (!layer || !tilemap_->map || layer->width <= 0 || layer->height <= 0) return false;
+  const TileMapData& map = *tilemap_->map;
+  if (builtFor_ != &map) Build(map);
+
+  const glm::mat4 model = transform().localToWorld();
+  const glm::mat4 mvp = view.worldToPixel * model;
+
+  // The cells the screen can show: where the rays through its corners meet the layer plane.
+  int c0 = 0, r0 = 0, c1 = layer->width - 1, r1 = layer->height - 1;  // cell x and y ranges
+  {
+    const glm::mat4 toLocal = glm::inverse(model);
+    const Camera& cam = *view.camera;
+    Vec3 origin = Vec3(toLocal * glm::vec4(cam.transform().position(), 1));
+    const Vec2 corners[4] = {{0, 0}, {view.screen.x, 0}, {view.screen.x, view.screen.y}, {0, view.screen.y}};
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    bool all = true;
+    for (const Vec2& s : corners) {
+      Vec3 far = Vec3(toLocal * glm::vec4(cam.ScreenToWorldPoint({s.x, s.y, cam.farClipPlane}), 1));
+      Vec3 dir = far - origin;
+      float t = std::abs(dir.z) > 1e-7f ? -origin.z / dir.z : -1;
+      if (t <= 0 || t > 1) {
+        all = false;
+        break;
+      }
+      glm::vec2 hit = glm::vec2(origin + dir * t);
+      lo = glm::min(lo, hit);
+      hi = glm::max(hi, hit);
+    }
+    if (all) {
+      c0 = std::max(c0, int(std::floor(lo.x - maxTileSize_.x)));
+      r0 = std::max(r0, int(std::floor(lo.y - maxTileSize_.y)));
+      c1 = std::min(c1, int(std::floor(hi.x)));
+      r1 = std::min(r1, int(std::floor(hi.y)));
+    }
+  }
+  if (c0 > c1 || r0 > r1) return false;
+
+  for (TextureSlot& slot : textures_) {
+    if (slot.generation != Graphics::Generation()) {
+      slot.texture = Graphics::LoadTexture(slot.path);
+      slot.generation = Graphics::Generation();
+      glm::vec2 size = glm::max(glm::vec2(Graphics::TextureSize(slot.texture)), glm::vec2(1));
+      for (TileInfo& info : tiles_)
+        if (info.texture == int(&slot - textures_.data()))
+          info.uv = {info.rect.x / size.x, info.rect.y / size.y, (info.rect.x + info.rect.z) / size.x,
+                     (info.rect.y + info.rect.w) / size.y};
+    }
+  }
+
+  Color tint = color;
+  tint.a *= layer->opacity;
+  if (tint.a <= 0) return false;
+  const SDL_Color sdlColor = tint.ToSDL();
+  const float seconds = Time::time;
+  bool any = false;
+  for (int y = r0; y <= r1; ++y) {
+    const int row = layer->height - 1 - y;
+    const uint32_t* gids = &layer->gids[size_t(row) * size_t(layer->width)];
+    for (int x = c0; x <= c1; ++x) {
+      const uint32_t raw = gids[x];
+      uint32_t gid = raw & kGidMask;
+      if (gid == 0 || gid >= tiles_.size()) continue;
+      const TileInfo* info = &tiles_[gid];
+      if (!info->frameGids.empty()) {
+        int local = FrameAt(gid, seconds);
+        const Tileset* ts = map.TilesetFor(gid);
+        uint32_t shown = ts && local >= 0 ? uint32_t(ts->firstGid + local) : gid;
+        if (shown < tiles_.size()) info = &tiles_[shown];
+      }
+      if (info->texture < 0) continue;
+      SDL_Texture* tex = textures_[size_t(info->texture)].texture;
+      if (!tex) continue;
+      // Corners bottom-left, bottom-right, top-right, top-left; v0 is the picture's top.
+      glm::vec2 uv[4] = {{info->uv.x, info->uv.w}, {info->uv.z, info->uv.w}, {info->uv.z, info->uv.y}, {info->uv.x, info->uv.y}};
+      if (raw & kGidFlipD) std::swap(uv[0], uv[2]);
+      if (raw & kGidFlipH) {
+        std::swap(uv[0], uv[1]);
+        std::swap(uv[2], uv[3]);
+      }
+      if (raw & kGidFlipV) {
+        std::swap(uv[0], uv[3]);
+        std::swap(uv[1], uv[2]);
+      }
+      const glm::vec2 min{float(x), float(y)};
+      if (view.DrawQuad(batch, tex, mvp, min, min + info->size, uv, sdlColor)) {
+        ++view.tiles;
+        any = true;
+      }
+    }
+  }
+  return any;
+}
+
+}  // namespace halvik
