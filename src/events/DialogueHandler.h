@@ -1,0 +1,98 @@
+#pragma once
+// The event runner. Starts one command per frame as a routine it hosts, lets commands that
+// are not breakpoints overlap with later ones, holds at a breakpoint until everything started
+// so far has completed, then follows a requested jump or goes on with the next line. Owns the
+// event variables (filled from the story variables when an event starts, written back rounded
+// down when it ends) and the on-screen pieces commands use: the message box, the choice
+// buttons, the flash image and the battle-transition picture.
+//
+// Data fields:
+//   "messageBoxContainer"  {"entity": path}: the message box; carries the box image
+//   "flashImage"           {"entity": path}: full-screen image for flashes, fades, game over
+//   "toBattleImage"        {"entity": path}: the sword-and-shield picture, scaled 0..1
+//   "message"              {"entity": path}: the rich-text label inside the message box
+//   "choiceOverlays"       [{"entity": path}, ...]: the choice buttons, label as first child
+#include "events/DialogueHolder.h"
+#include "events/TextAsset.h"
+#include "events/VariableTable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldTable.h"
+
+#include <glm/vec4.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace halvik {
+
+class AudioSource;
+using Color = glm::vec4;
+
+class DialogueHandler : public Component {
+ public:
+  static void Fields(FieldTable<DialogueHandler>& t);
+
+  static constexpr float MESSAGE_SHOWN_Y = 0;
+  static constexpr float MESSAGE_HIDDEN_Y = -400;
+  static constexpr float SLIDE_SECONDS = 0.25f;
+
+  Ref<Entity> messageBoxContainer;
+  Ref<Entity> flashImage;
+  Ref<Entity> toBattleImage;
+  Ref<Entity> message;
+  std::vector<Ref<Entity>> choiceOverlays;
+  // The typing-sound source, added to the runner's entity when it starts.
+  static Ref<AudioSource> dialogueStringSrc;
+
+  std::vector<std::shared_ptr<DialogueItem>> currentRunning;  // started, not yet taken off
+  std::shared_ptr<DialogueHolder> currentDialogue;             // the event being played
+  // The line a command asked to jump to, or -1 for none. Followed at the next hold.
+  int32_t gotoL = -1;
+
+  static bool IS_RUNNING;
+  static VariableTable variables;
+
+  int RUNNING_STACKS() const { return int(currentRunning.size()); }
+  int32_t CurrentID() const { return currentID; }
+  bool WaitingForBreakpoint() const { return waitingForBreakpoint; }
+
+  // Plays an event file. Throws EventFileError for a file that does not read (the story
+  // variables are already copied in then, and IS_RUNNING keeps its value).
+  void StartEvent(const TextAsset& file);
+  // Plays commands made in code or kept in scene data; the same objects are reused.
+  void StartEvent(std::vector<std::shared_ptr<DialogueItem>> items);
+  void EndEvent();
+  void GotoLine(int i) { gotoL = i; }
+  bool RemoveCurrentRunning();
+  void SetChoice(int x);
+  void SetFlashColor(const Color& c);
+  // Slides the message box to an anchored y: 0 shown, -400 hidden; 0.25 s on real time.
+  void SetMessageY(float y);
+  void SY(float f);
+  void SetCameraZ(float z);
+  void SZ(float f);
+
+  static void SetVar(const std::string& varName, float varValue) { variables.Set(varName, varValue); }
+  static float GetVar(std::string_view varName) { return variables.Get(varName); }
+  // "\c[0]", "\c[1]", "\c[2]" and "\n" codes, then every variable name in table order.
+  static std::string VariablesToString(std::string str);
+  static void ClearVars() { variables.Clear(); }
+  // "%isMobile": a phone or tablet, or the on-screen controls asked for.
+  static bool IsMobile();
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  bool HandleMessage(std::string_view name, const MessageArg& arg) override;
+
+ private:
+  void SetGlobalVars();
+  void GetGlobalVars();
+  void LoadedDialogueHolder();
+
+  int32_t currentID = -1;
+  bool waitingForBreakpoint = false;
+};
+
+}  // namespace halvik

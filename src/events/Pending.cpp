@@ -1,0 +1,47 @@
+// Interim bodies until the UI, input, audio and physics layers are in.
+#include "events/DialogueAimCamera.h"
+#include "events/DialogueAnimation.h"
+#include "events/DialogueChoice.h"
+#include "events/DialogueFlash.h"
+#include "events/DialogueGameOver.h"
+#include "events/DialogueHandler.h"
+#include "events/DialogueMoveActor.h"
+#include "events/DialoguePlaySound.h"
+#include "events/DialogueSaveGame.h"
+#include "events/DialogueSendMessage.h"
+#include "events/DialogueSetActive.h"
+#include "events/DialogueString.h"
+#include "events/DialogueTeleportActor.h"
+
+namespace halvik {
+int32_t DialogueChoice::SELECTED_CHOICE = -1;
+bool DialogueTeleportActor::IsTeleporting = false;
+
+bool DialogueHandler::IsMobile() { return false; }
+void DialogueHandler::Start() {}
+void DialogueHandler::SetFlashColor(const Color&) {}
+void DialogueHandler::SetMessageY(float) {}
+void DialogueHandler::SY(float) {}
+void DialogueHandler::SetCameraZ(float) {}
+void DialogueHandler::SZ(float) {}
+
+#define PENDING(T)                                    \
+  Routine T::Run() {                                  \
+    co_await DialogueItem::Run();                     \
+    completed = true;                                 \
+  }                                                   \
+  void T::DrawEditor(EditorGui&) {}
+PENDING(DialogueAimCamera)
+PENDING(DialogueAnimation)
+PENDING(DialogueChoice)
+PENDING(DialogueFlash)
+PENDING(DialogueGameOver)
+PENDING(DialogueMoveActor)
+PENDING(DialoguePlaySound)
+PENDING(DialogueSaveGame)
+PENDING(DialogueSendMessage)
+PENDING(DialogueSetActive)
+PENDING(DialogueString)
+PENDING(DialogueTeleportActor)
+void DialogueSendMessage::SendArg(Actor&) const {}
+}  // namespace halvik
