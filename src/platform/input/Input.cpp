@@ -28,6 +28,7 @@ constexpr long long kScriptContact = -2;  // so does the scripted pointer
 constexpr float kNavDelay = 0.5f;         // seconds held before navigation repeats
 constexpr float kNavRepeat = 0.1f;        // seconds between repeats
 constexpr float kNavThreshold = 0.5f;     // stick travel that counts as a step
+constexpr float kTimeSlack = 1e-4f;       // sums of frame times fall a hair short of round figures
 
 // --- state
 
@@ -424,10 +425,10 @@ void SampleNavigation() {
       s.navTimer[i] = kNavDelay;
     } else if (dir != 0) {
       s.navTimer[i] -= dt;
-      if (s.navTimer[i] <= 0) {
+      if (s.navTimer[i] <= kTimeSlack) {
         s.nav[i] = dir;
-        s.navTimer[i] = std::max(s.navTimer[i] + kNavRepeat, 0.0f);
-        if (s.navTimer[i] <= 0) s.navTimer[i] = kNavRepeat;
+        s.navTimer[i] += kNavRepeat;
+        if (s.navTimer[i] <= kTimeSlack) s.navTimer[i] = kNavRepeat;  // one step per frame at most
       }
     }
   }
