@@ -1,0 +1,250 @@
+// Runs the real game binary headless on the real assets, as a content author or CI would.
+#include "platform/core/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace halvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+class HalvikExeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("halvik-e2e-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!HasFailure()) fs::remove_all(dir_, ec);
+  }
+
+  // `env` goes before the binary: variables to set or "-u NAME" to unset.
+  Result Run(const std::vector<std::string>& args, const std::string& env = "") {
+    std::string cmd = "env " + env + " timeout 120 " + Quote(HALVIK_EXE);
+    bool hasDataDir = false;
+    for (const auto& a : args) {
+      cmd += " " + Quote(a);
+      hasDataDir |= a == "--data-dir";
+    }
+    if (!hasDataDir) cmd += " --data-dir " + Quote((dir_ / "data").string());
+    cmd += " >" + Quote((dir_ / "out.txt").string()) + " 2>" + Quote((dir_ / "err.txt").string());
+    int raw = std::system(cmd.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    files::ReadText(dir_ / "out.txt", r.out);
+    files::ReadText(dir_ / "err.txt", r.err);
+    return r;
+  }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    fs::path p = dir_ / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+    return p;
+  }
+
+  fs::path dir_;
+};
+
+int Lines(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+TEST_F(HalvikExeTest, HeadlessTestSceneRunsItsFramesAndExitsCleanly) {
+  Result r = Run({"--headless", "--scene", "EngineTest", "--frames", "60", "--log", "-", "--seed", "99"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("[0 0.000] Halvik started: scene EngineTest, headless, seed 99\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("] Scene loaded: EngineTest\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[60 1.000] Stopped after 60 frames (1.000 s)\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");  // with --log - the log goes to standard output only
+  EXPECT_TRUE(fs::exists(dir_ / "data" / "bindings.json"));  // --data-dir is the data folder
+}
+
+TEST_F(HalvikExeTest, SecondsStopTheSimulatedClock) {
+  Result r = Run({"--headless", "--scene", "EngineTest", "--seconds", "0.5", "--log", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Stopped after 30 frames (0.500 s)"), std::string::npos) << r.out;
+}
+
+TEST_F(HalvikExeTest, LogFileGetsStampedLines) {
+  fs::path log = dir_ / "run.log";
+  Result r = Run({"--headless", "--scene", "EngineTest", "--frames", "2", "--log", log.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string text = files::ReadText(log);
+  EXPECT_NE(text.find("[2 0.033] Stopped after 2 frames"), std::string::npos) << text;
+}
+
+TEST_F(HalvikExeTest, ExpectLogPassesOnlyWhenEveryTextWasLogged) {
+  Result pass = Run({"--headless", "--scene", "EngineTest", "--frames", "3", "--expect-log", "Scene loaded: EngineTest",
+                     "--expect-log", "Stopped after 3 frames"});
+  EXPECT_EQ(pass.status, 0) << pass.err;
+
+  Result fail = Run({"--headless", "--scene", "EngineTest", "--frames", "3", "--expect-log", "Scene loaded: EngineTest",
+                     "--expect-log", "Boss defeated", "--expect-log", "Chest opened"});
+  EXPECT_EQ(fail.status, 1);
+  EXPECT_NE(fail.err.find("expected log text not seen: \"Boss defeated\""), std::string::npos) << fail.err;
+  EXPECT_NE(fail.err.find("expected log text not seen: \"Chest opened\""), std::string::npos) << fail.err;
+  EXPECT_EQ(fail.err.find("not seen: \"Scene loaded"), std::string::npos) << fail.err;
+}
+
+TEST_F(HalvikExeTest, ScriptTakesAScreenshotAndQuits) {
+  fs::path shot = dir_ / "shots" / "frame.png";
+  fs::create_directories(shot.parent_path());
+  fs::path script = Write("demo.txt",
+                          "# press, hold and let go, then look\n"
+                          "at 0 press Jump\n"
+                          "at 0.2 release Jump\n"
+                          "at 0.1 axis Horizontal -0.5\n"
+                          "at 0.3 pointer down 100 200\n"
+                          "at 0.35 pointer up\n"
+                          "at 0.4 type hello\n"
+                          "on \"Scene loaded: EngineTest\" +0.5 screenshot " + shot.string() + "\n"
+                          "on \"Screenshot saved\" quit\n");
+  Result r = Run({"--headless", "--scene", "EngineTest", "--script", script.string(), "--frames", "600", "--log", "-"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // Loaded at frame 0 (t 0); the shot at the first frame at 0.5 s, the quit one frame later.
+  EXPECT_NE(r.out.find("[30 0.500] Screenshot saved: " + shot.string()), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Stopped after 31 frames"), std::string::npos) << r.out;
+  std::string png;
+  ASSERT_TRUE(files::ReadText(shot, png));
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  auto be32 = [&](size_t at) {
+    return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+           (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+  };
+  EXPECT_EQ(be32(16), 1280u);  // IHDR width and height
+  EXPECT_EQ(be32(20), 720u);
+}
+
+TEST_F(HalvikExeTest, UnfinishedScriptIsReported) {
+  fs::path script = Write("wait.txt", "at 0 press Jump\non \"never logged\" quit\n");
+  Result r = Run({"--headless", "--scene", "EngineTest", "--script", script.string(), "--frames", "5", "--log", "-"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("stopped before lines 2 ran"), std::string::npos) << r.out;
+}
+
+TEST_F(HalvikExeTest, BadScriptsExitNamingTheLine) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"at 0 press Jump\n\nat soon press Jump\n", "bad.txt:3: time \"soon\" is not a number"},
+      {"# fine\nat 0 press Jumpp\n", "bad.txt:2: no button or axis is named \"Jumpp\""},
+      {"at 0 axis Horizontal 3\n", "bad.txt:1: axis value 3 is outside -1 to 1"},
+  };
+  for (const Case& c : cases) {
+    fs::path script = Write("bad.txt", c.text);
+    Result r = Run({"--headless", "--scene", "EngineTest", "--script", script.string(), "--frames", "5"});
+    EXPECT_EQ(r.status, 1) << c.text;
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Stopped after"), std::string::npos) << "the run should not start: " << r.err;
+  }
+  Result missing = Run({"--headless", "--scene", "EngineTest", "--script", (dir_ / "nope.txt").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("nope.txt: cannot read the input script"), std::string::npos) << missing.err;
+}
+
+TEST_F(HalvikExeTest, UnknownSceneExits1) {
+  for (const char* scene : {"NoSuchScene", "../scenes/EngineTest"}) {
+    Result r = Run({"--headless", "--scene", scene, "--frames", "5"});
+    EXPECT_EQ(r.status, 1) << scene;
+    EXPECT_NE(r.err.find(scene), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Stopped after"), std::string::npos) << r.err;
+  }
+}
+
+// Broken data at start-up: a clear message naming the file, status 1, never a crash.
+TEST_F(HalvikExeTest, BrokenDataAtStartUpExits1) {
+  fs::path assets = dir_ / "assets";
+  const std::string map =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<map version=\"1.8\" orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">\n"
+      " <layer id=\"1\" name=\"Ground\" width=\"2\" height=\"1\"><data encoding=\"csv\">0,0</data></layer>\n"
+      " <objectgroup id=\"2\" name=\"Objects\">\n"
+      "  <object id=\"1\" type=\"TYPE\" x=\"8\" y=\"8\"><point/></object>\n"
+      " </objectgroup>\n"
+      "</map>\n";
+  auto withType = [&](const std::string& type) { return std::string(map).replace(map.find("TYPE"), 4, type); };
+  Write("assets/scenes/Torn.tmx", "<?xml version=\"1.0\"?>\n<map version=\"1.8\">\n <layer>\n</map>\n");
+  Write("assets/scenes/MissingPrefab.tmx", withType("Ghost"));
+  Write("assets/scenes/UnknownComponent.tmx", withType("Odd"));
+  Write("assets/prefabs/Odd.json", R"({"name": "Odd", "components": [{"type": "NoSuchComponent"}]})");
+  Write("assets/scenes/UnknownField.tmx", withType("Loud"));
+  Write("assets/prefabs/Loud.json", R"({"name": "Loud", "components": [{"type": "AudioSource", "volumee": 1}]})");
+  Write("assets/scenes/BadJson.tmx", withType("Cut"));
+  Write("assets/prefabs/Cut.json", R"({"name": "Cut", "components": [)");
+  struct Case {
+    const char* scene;
+    const char* expected;
+  };
+  for (Case c : {Case{"Torn", "Torn.tmx"}, Case{"MissingPrefab", "Ghost"}, Case{"UnknownComponent", "NoSuchComponent"},
+                 Case{"UnknownField", "volumee"}, Case{"BadJson", "Cut.json"}}) {
+    Result r = Run({"--headless", "--scene", c.scene, "--frames", "5"}, "HALVIK_ASSETS=" + Quote(assets.string()));
+    EXPECT_EQ(r.status, 1) << c.scene << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.scene << "\n" << r.err;
+    EXPECT_NE(r.err.find("halvik: error: "), std::string::npos) << c.scene << "\n" << r.err;
+  }
+}
+
+TEST_F(HalvikExeTest, NoDisplaySaysSoInOneLine) {
+  Result r = Run({"--scene", "EngineTest", "--frames", "5"}, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Lines(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+
+  // A display that is named but not there says the same.
+  Result dead = Run({"--scene", "EngineTest", "--frames", "5"}, "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97");
+  EXPECT_EQ(dead.status, 1);
+  EXPECT_EQ(Lines(dead.err), 1) << dead.err;
+  EXPECT_NE(dead.err.find("--headless"), std::string::npos) << dead.err;
+}
+
+TEST_F(HalvikExeTest, CommandLineHelpAndMistakes) {
+  Result help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--headless", "--scene", "--script", "--seconds", "--frames", "--seed", "--data-dir",
+                             "--log", "--expect-log", "--mobile", "--check-save"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(Run({"--headless", "--frames", "-3"}).status, 1);
+  EXPECT_EQ(Run({"--headless", "--no-such-option"}).status, 1);
+  EXPECT_EQ(Run({"--headless", "--seconds", "soon"}).status, 1);
+}
+
+TEST_F(HalvikExeTest, CheckSaveReportsAnUnreadableSlot) {
+  fs::path slot = Write("file1.dat", "{ not json");
+  Result r = Run({"--check-save", slot.string()});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_FALSE((r.out + r.err).empty());
+}
+
+}  // namespace
+}  // namespace halvik
