@@ -8,11 +8,15 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
 namespace halvik {
 namespace {
+// Read by clips as they are freed, possibly during exit: a plain flag with no destructor.
+std::atomic<bool> deviceOpen{false};
+
 struct State {
   bool open = false;
   float master = 1;
@@ -51,6 +55,7 @@ bool Audio::Init(const AudioConfig& config, std::string* error) {
   int voices = Mix_AllocateChannels(std::max(config.voices, 1));
   s.owners.assign(size_t(voices), 0);
   s.open = true;
+  deviceOpen = true;
   return true;
 }
 
@@ -64,9 +69,10 @@ void Audio::Shutdown() {
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   s.open = false;
+  deviceOpen = false;
 }
 
-bool Audio::IsOpen() { return S().open; }
+bool Audio::IsOpen() { return deviceOpen; }
 
 void Audio::SetMasterVolume(float volume) { S().master = std::clamp(volume, 0.0f, 1.0f); }
 float Audio::masterVolume() { return S().master; }
