@@ -78,6 +78,7 @@ struct State {
   std::array<bool, 3> pointerHeld{}, pointerDown{}, pointerUp{};
   glm::vec2 pointerLive{0};  // latest position from events
   glm::vec2 pointer{0};      // this frame's
+  glm::vec2 scrollLive{0}, scroll{0};
 
   std::string pendingText, text;
   bool anyPending = false, anyDown = false;
@@ -342,9 +343,16 @@ void HandleEvent(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       TouchMove(kMouseContact, WindowToScreen(float(e.motion.x), float(e.motion.y)));
       break;
+    case SDL_MOUSEWHEEL: {
+      glm::vec2 d{e.wheel.preciseX, e.wheel.preciseY};
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) d = -d;
+      s.scrollLive += d;
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse, already seen as itself
       const glm::ivec2 screen = Graphics::ScreenSize();
       const glm::vec2 p{e.tfinger.x * screen.x, (1 - e.tfinger.y) * screen.y};
       const long long id = (long long)(e.tfinger.fingerId & 0x3fffffffffffffffLL);  // ours are negative
@@ -377,7 +385,7 @@ void HandleEvent(const SDL_Event& e) {
 
 void SampleButtons() {
   State& s = S();
-  const bool screen = s.mobile;
+  const bool screen = OnScreenControls::IsShown();
   for (auto& [name, st] : s.buttons) {
     const ButtonBinding& b = s.bindings.buttons.at(name);
     const bool previous = st.held;
@@ -390,7 +398,7 @@ void SampleButtons() {
 
 void SampleAxes() {
   State& s = S();
-  const glm::vec2 stick = s.mobile ? OnScreenControls::JoystickValue() : glm::vec2(0);
+  const glm::vec2 stick = OnScreenControls::IsShown() ? OnScreenControls::JoystickValue() : glm::vec2(0);
   for (auto& [name, a] : s.axes) {
     const AxisBinding& b = s.bindings.axes.at(name);
     const bool pos = AnyKeyHeld(b.positiveKeys) || AnyPadHeld(b.positivePadButtons) || a.scriptDigital > 0;
@@ -447,20 +455,22 @@ void SamplePointer() {
     if (!t.ended || t.began) contacts.push_back({t.id, t.position, t.began});  // a tap still counts once
   }
   s.pointer = first ? first->position : s.pointerLive;
+  s.scroll = s.scrollLive;
+  s.scrollLive = {0, 0};
 
   const std::array<bool, 3> previous = s.pointerHeld;
   s.pointerHeld = {touching, s.mouseHeld[1], s.mouseHeld[2]};
   for (int i = 0; i < 3; ++i) Edges(previous[i], s.pointerHeld[i], s.mouseLatch[i], s.pointerDown[i], s.pointerUp[i]);
   s.mouseLatch = {};
 
-  OnScreenControls::Update(s.mobile ? contacts : std::vector<OnScreenControls::Contact>{}, Graphics::ScreenSize());
+  OnScreenControls::Update(OnScreenControls::IsShown() ? contacts : std::vector<OnScreenControls::Contact>{}, Graphics::ScreenSize());
 
   std::erase_if(s.touches, [](const Touch& t) { return t.ended; });
   for (Touch& t : s.touches) t.began = false;
 }
 
 void DrawOnScreenControls() {
-  if (S().mobile && Graphics::Renderer()) OnScreenControls::Draw(Graphics::Renderer(), Graphics::ScreenSize());
+  if (OnScreenControls::IsShown() && Graphics::Renderer()) OnScreenControls::Draw(Graphics::Renderer(), Graphics::ScreenSize());
 }
 
 void TakeRequestedScreenshot() {
@@ -576,6 +586,7 @@ bool Input::GetMouseButton(int button) { return button >= 0 && button < 3 && S()
 bool Input::GetMouseButtonDown(int button) { return button >= 0 && button < 3 && S().pointerDown[size_t(button)]; }
 bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < 3 && S().pointerUp[size_t(button)]; }
 glm::vec2 Input::mousePosition() { return S().pointer; }
+glm::vec2 Input::mouseScrollDelta() { return S().scroll; }
 const std::string& Input::inputString() { return S().text; }
 bool Input::anyKeyDown() { return S().anyDown; }
 glm::ivec2 Input::ScreenSize() { return Graphics::ScreenSize(); }
@@ -583,7 +594,7 @@ bool Input::isMobile() { return S().mobile; }
 
 void Input::SetMobile(bool on) {
   S().mobile = on;
-  if (!on) OnScreenControls::Update({}, Graphics::ScreenSize());
+  if (!OnScreenControls::IsShown()) OnScreenControls::Update({}, Graphics::ScreenSize());
 }
 
 bool Input::IsAxisName(std::string_view name) {
@@ -666,6 +677,10 @@ void Input::Install() {
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
   if (Graphics::Window()) SDL_StartTextInput();
+  if (!s.inputHook) {
+    const std::string_view platform = SDL_GetPlatform();
+    if (platform == "Android" || platform == "iOS") s.mobile = true;  // phones and tablets show the layer
+  }
   if (!s.inputHook) s.inputHook = Engine::AddHook(Engine::Phase::Input, [] { Input::Sample(); });
   if (!s.uiHook) s.uiHook = Engine::AddHook(Engine::Phase::RenderUI, DrawOnScreenControls);
   if (!s.endHook) s.endHook = Engine::AddHook(Engine::Phase::EndOfFrame, TakeRequestedScreenshot);

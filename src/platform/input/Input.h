@@ -37,6 +37,7 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static glm::vec2 mousePosition();
+  static glm::vec2 mouseScrollDelta();      // wheel steps this frame; y +1 is away from the player
   static const std::string& inputString();  // text typed this frame; Enter reads "\n", Backspace "\b"
   static bool anyKeyDown();                 // any key, pad button, pointer button or script press this frame
   static glm::ivec2 ScreenSize();           // drawable pixels

@@ -8,6 +8,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace halvik {
 namespace {
 
@@ -54,6 +57,9 @@ std::vector<int> ReadNames(const json& j, const std::string& where, const std::s
   }
   return out;
 }
+
+// 0.2f written as 0.2, not 0.20000000298023224: the file is for people to read.
+double Tidy(float v) { return std::round(double(v) * 10000.0) / 10000.0; }
 
 json WriteNames(const std::vector<int>& codes, std::string (*name)(int)) {
   json out = json::array();
@@ -182,9 +188,9 @@ json InputBindings::ToJson() const {
     j["padPositive"] = WriteNames(a.positivePadButtons, PadButtonName);
     j["padAxis"] = a.padAxis >= 0 ? PadAxisName(a.padAxis) : "";
     j["invert"] = a.invert;
-    j["deadZone"] = a.deadZone;
-    j["sensitivity"] = a.sensitivity;
-    j["gravity"] = a.gravity;
+    j["deadZone"] = Tidy(a.deadZone);
+    j["sensitivity"] = Tidy(a.sensitivity);
+    j["gravity"] = Tidy(a.gravity);
     j["snap"] = a.snap;
   }
   json& jbuttons = out["buttons"];

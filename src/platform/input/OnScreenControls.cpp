@@ -1,5 +1,7 @@
 #include "platform/input/OnScreenControls.h"
 
+#include "platform/input/Input.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -35,6 +37,7 @@ struct State {
       {"Fire2", Anchor::BottomRight, {190, 300}, 58},
       {"Pause", Anchor::TopRight, {70, 70}, 40},
   }};
+  bool hidden = false;
   long long stickContact = 0;
   bool stickHeld = false;
   glm::vec2 stick{0};
@@ -164,9 +167,18 @@ float OnScreenControls::RadiusOf(std::string_view name, glm::ivec2 screen) {
   return c ? c->radius * Scale(screen) : 0.0f;
 }
 
+void OnScreenControls::SetHidden(bool hidden) {
+  S().hidden = hidden;
+  if (!IsShown()) Update({}, {1280, 720});
+}
+
+bool OnScreenControls::IsShown() { return Input::isMobile() && !S().hidden; }
+
 bool OnScreenControls::Covers(glm::vec2 point, glm::ivec2 screen) {
+  if (!IsShown()) return false;
   for (size_t i = 0; i < S().controls.size(); ++i) {
     const Control& c = S().controls[i];
+    if (!c.enabled) continue;
     float reach = c.radius * Scale(screen) * (i == kJoystick ? kJoystickCapture : kButtonSlack);
     if (glm::distance(point, Centre(c, screen)) <= reach) return true;
   }
@@ -255,6 +267,7 @@ void OnScreenControls::Reset() {
     c.enabled = true;
     c.pressed = false;
   }
+  s.hidden = false;
   s.stickHeld = false;
   s.stickContact = 0;
   s.stick = {0, 0};

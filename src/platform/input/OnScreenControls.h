@@ -23,11 +23,17 @@ class OnScreenControls {
   static glm::vec2 JoystickValue();              // -1..1 per axis, up is +1; length at most 1
   static bool IsKnown(std::string_view name);
 
+  // The layer is shown while Input::isMobile() and not hidden here (a scene such as the world
+  // map, or a cut-scene, may hide it). Hidden, it neither draws nor feeds the axes.
+  static void SetHidden(bool hidden);
+  static bool IsShown();
+
   // Where a control sits on a screen of `screen` pixels: its centre (bottom-left origin) and
   // radius. The joystick's radius is the knob's full travel.
   static glm::vec2 CentreOf(std::string_view name, glm::ivec2 screen);
   static float RadiusOf(std::string_view name, glm::ivec2 screen);
-  // True when a screen point lies on a shown control (a touch there steers, not clicks).
+  // True when the layer is shown and a screen point lies on one of its enabled controls (a
+  // touch there steers the hero; the UI may ignore it).
   static bool Covers(glm::vec2 point, glm::ivec2 screen);
 
   // One touch, mouse press or scripted pointer held this frame.

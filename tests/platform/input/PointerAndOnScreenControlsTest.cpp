@@ -184,10 +184,60 @@ TEST_F(InputTest, DisabledOrHiddenControlsFeedNothing) {
   Input::ScriptPointer(false, {0, 0});
   Step();
 
+  OnScreenControls::SetHidden(true);  // a scene that hides the layer
+  Input::ScriptPointer(true, CentreOf("Jump"));
+  Step();
+  EXPECT_FALSE(Input::GetButton("Jump"));
+  EXPECT_FALSE(OnScreenControls::Covers(CentreOf("Jump"), Screen()));
+  OnScreenControls::SetHidden(false);
+  Step();
+  EXPECT_TRUE(Input::GetButton("Jump")) << "a finger resting on it presses once the layer is back";
+  Input::ScriptPointer(false, CentreOf("Jump"));
+  Step();
+
   Input::SetMobile(false);  // a desktop without --mobile: the layer is not there
   Input::ScriptPointer(true, CentreOf("Jump"));
   Step();
   EXPECT_FALSE(Input::GetButton("Jump"));
+}
+
+TEST_F(InputTest, CoversTellsTheUiWhichTouchesSteer) {
+  EXPECT_FALSE(OnScreenControls::Covers(CentreOf("Jump"), Screen())) << "not shown on a desktop";
+  Input::SetMobile(true);
+  for (const char* name : {"Joystick", "Jump", "Fire1", "Fire2", "Pause"})
+    EXPECT_TRUE(OnScreenControls::Covers(CentreOf(name), Screen())) << name;
+  EXPECT_FALSE(OnScreenControls::Covers(glm::vec2(Screen()) * 0.5f, Screen()));
+  OnScreenControls::SetEnabled("Pause", false);
+  EXPECT_FALSE(OnScreenControls::Covers(CentreOf("Pause"), Screen()));
+}
+
+TEST_F(InputTest, ControlsKeepTheirCornersOnAnyScreen) {
+  for (glm::ivec2 s : {glm::ivec2(1280, 720), glm::ivec2(2560, 1440), glm::ivec2(800, 600), glm::ivec2(720, 1280)}) {
+    glm::vec2 stick = OnScreenControls::CentreOf("Joystick", s), jump = OnScreenControls::CentreOf("Jump", s),
+              pause = OnScreenControls::CentreOf("Pause", s);
+    EXPECT_LT(stick.x, s.x * 0.5f);
+    EXPECT_GT(jump.x, s.x * 0.5f);
+    EXPECT_GT(pause.y, s.y * 0.5f);
+    for (const char* name : {"Joystick", "Jump", "Fire1", "Fire2", "Pause"}) {
+      glm::vec2 c = OnScreenControls::CentreOf(name, s);
+      float r = OnScreenControls::RadiusOf(name, s);
+      EXPECT_TRUE(c.x - r >= 0 && c.x + r <= s.x && c.y - r >= 0 && c.y + r <= s.y) << name << " on " << s.x << "x" << s.y;
+    }
+    EXPECT_FLOAT_EQ(OnScreenControls::RadiusOf("Jump", {2560, 1440}), 2 * OnScreenControls::RadiusOf("Jump", {1280, 720}));
+  }
+}
+
+TEST_F(InputTest, WheelScrollsForOneFrame) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseY = 1;
+  e.wheel.y = 1;
+  SDL_PushEvent(&e);
+  SDL_PushEvent(&e);
+  Step();
+  EXPECT_EQ(Input::mouseScrollDelta(), glm::vec2(0, 2));
+  Step();
+  EXPECT_EQ(Input::mouseScrollDelta(), glm::vec2(0, 0));
 }
 
 // --- drawing, with the software renderer headless
