@@ -7,6 +7,7 @@
 #include "platform/scene/Prefabs.h"
 #include "support/EngineTest.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstdint>
@@ -328,15 +329,22 @@ TEST_F(AudioTest, ClipFieldsReadFromDataByPath) {
   }
 }
 
-// With a sound device (the dummy driver in the test run) samples decode and mix.
+// With a sound device (SDL's dummy driver) samples decode and mix.
 TEST_F(AudioTest, DeviceDecodesAndPlaysOnAChannel) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);  // never the machine's own sound card
   std::string error;
   if (!Audio::Init(AudioConfig{}, &error)) GTEST_SKIP() << error;
   Write("Audio/Tone.wav", Wav(22050, 1, 16, 22050));
   {
     AudioSource* s = MakeSource(AudioClip::Load("Audio/Tone"));
     Step(1);
-    ASSERT_TRUE(s->clip->Samples());
+    Mix_Chunk* samples = s->clip->Samples();
+    ASSERT_TRUE(samples);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    float decoded = float(samples->alen) / float(rate * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+    EXPECT_NEAR(decoded, s->clip->length(), 0.01f) << "the header's length is the decoded one";
     s->volume = 0.5f;
     s->Play();
     EXPECT_EQ(Mix_Playing(-1), 1);
