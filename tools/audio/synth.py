@@ -6,6 +6,7 @@ deterministic: the same recipe always gives the same bytes, so regenerated files
     python3 tools/audio/synth.py                 # every recipe
     python3 tools/audio/synth.py Audio/Jump ...  # only these
     python3 tools/audio/synth.py --list
+    python3 tools/audio/synth.py --check         # fails when a committed file differs
 
 Recipes (sounds.json, "sounds" and "music" lists):
 
@@ -28,6 +29,7 @@ Recipes (sounds.json, "sounds" and "music" lists):
       the last notes wrap to the start so the loop has no seam.
 """
 import argparse
+import io
 import json
 import math
 import os
@@ -193,19 +195,20 @@ def render_effect(recipe, rng):
     return out
 
 
-def write_wav(path, samples, gain):
+def wav_bytes(samples, gain):
     peak = max((abs(s) for s in samples), default=0.0)
     scale = gain / peak if peak > 0 else 0.0
     frames = bytearray()
     for s in samples:
         v = int(round(max(-1.0, min(1.0, s * scale)) * 32767))
         frames += struct.pack("<h", v)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with wave.open(path, "wb") as w:
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(bytes(frames))
+    return out.getvalue()
 
 
 def main():
@@ -214,6 +217,7 @@ def main():
     ap.add_argument("--recipes", default=os.path.join(HERE, "sounds.json"))
     ap.add_argument("--assets", default=os.path.join(ROOT, "assets"))
     ap.add_argument("--list", action="store_true")
+    ap.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
     args = ap.parse_args()
     with open(args.recipes) as f:
         book = json.load(f)
@@ -227,6 +231,7 @@ def main():
     if unknown:
         print("no recipe for: " + ", ".join(sorted(unknown)), file=sys.stderr)
         return 1
+    stale = 0
     for kind, r in recipes:
         if wanted and r["path"] not in wanted:
             continue
@@ -237,9 +242,22 @@ def main():
         rng = random.Random(r.get("seed", path))
         samples = render_music(r, rng) if kind == "music" else render_effect(r, rng)
         target = os.path.join(args.assets, path + ".wav")
-        write_wav(target, samples, float(r.get("gain", 0.8)))
+        data = wav_bytes(samples, float(r.get("gain", 0.8)))
+        if args.check:
+            try:
+                with open(target, "rb") as f:
+                    same = f.read() == data
+            except OSError:
+                same = False
+            if not same:
+                print("%s: differs from its recipe (run synth.py %s)" % (os.path.relpath(target, ROOT), path))
+                stale += 1
+            continue
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "wb") as f:
+            f.write(data)
         print("%s  %.2f s" % (os.path.relpath(target, ROOT), len(samples) / RATE))
-    return 0
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":

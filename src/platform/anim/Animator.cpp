@@ -89,11 +89,11 @@ void Animator::Awake() {
   Apply();
 }
 
+// The look follows at the next advance: a disabled entity may be on its way out.
 void Animator::OnDisable() {
   if (!keepStateOnDisable) {
     EnsureInitialised();
     Rebind();
-    Apply();
   }
 }
 
