@@ -223,13 +223,14 @@ void Animator::FireEvents(long long fromFrame, long long toFrame) {
   // A long step fires each crossed frame's events once, at most one loop's worth.
   long long first = std::max(fromFrame + 1, toFrame - n + 1);
   int state = state_;
+  AnimatorControllerPtr keep = bound_;  // `s` stays valid whatever a handler does
   for (long long f = first; f <= toFrame; ++f) {
     if (!s.loop && f >= n) break;
     int frame = int(f % n);
     for (const auto& e : s.events)
       if (e.frame == frame) {
         entity().SendMessage(e.message, e.arg ? *e.arg : MessageArg{});
-        if (state_ != state || bound_ != controller) return;  // a handler moved the machine on
+        if (state_ != state || bound_ != keep) return;  // a handler moved the machine on
       }
   }
 }
@@ -260,9 +261,11 @@ void Animator::Advance(float seconds) {
 }
 
 void Animator::AdvanceAll() {
-  std::vector<Animator*> animators = A().live;
-  for (Animator* a : animators) {
-    if (a->destroyRequested() || !a->isActiveAndEnabled()) continue;
+  // Handles, not pointers: a frame event may destroy an animator at once.
+  std::vector<Ref<Animator>> animators(A().live.begin(), A().live.end());
+  for (const Ref<Animator>& ref : animators) {
+    Animator* a = ref.get();
+    if (!a || a->destroyRequested() || !a->isActiveAndEnabled()) continue;
     a->Advance(a->updateMode == UpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
   }
 }

@@ -159,9 +159,9 @@ void AudioSource::Sync() {
 }
 
 void AudioSource::SyncAll() {
-  std::vector<AudioSource*> sources = L().live;
-  for (AudioSource* s : sources)
-    if (!s->destroyRequested()) s->Sync();
+  std::vector<Ref<AudioSource>> sources(L().live.begin(), L().live.end());
+  for (const Ref<AudioSource>& ref : sources)
+    if (AudioSource* s = ref.get(); s && !s->destroyRequested()) s->Sync();
 }
 
 AudioSource* AudioSource::PlayClipAtPoint(const AudioClipPtr& clip, const Vec3& position, float volume) {
