@@ -1,6 +1,9 @@
 #include "game/Registry.h"
 
+#include "platform/anim/RegisterAnim.h"
 #include "platform/audio/RegisterAudio.h"
+#include "platform/render/RegisterRender.h"
+#include "player/RegisterPlayer.h"
 
 namespace halvik {
 
@@ -8,7 +11,10 @@ void RegisterAllComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterRenderComponents();
+  RegisterAnimComponents();
   RegisterAudioComponents();
+  RegisterPlayerComponents();
 }
 
 }  // namespace halvik
