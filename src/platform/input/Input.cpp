@@ -478,7 +478,7 @@ void TakeRequestedScreenshot() {
   if (!s.screenshotRequested) return;
   s.screenshotRequested = false;
   const std::string path = NextScreenshotPath();
-  if (Graphics::SaveScreenshot(path)) Log::Infof("Screenshot saved to {}", path);
+  if (Graphics::SaveScreenshot(path)) Log::Infof("Screenshot saved: {}", path);
 }
 
 }  // namespace

@@ -307,7 +307,7 @@ TEST_F(DrawTest, F12WritesNumberedScreenshotsIntoTheDataFolder) {
     Frame();
     const auto file = DataFolder::Path() / ("screenshot-" + std::to_string(n) + ".png");
     EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
-    EXPECT_TRUE(Log::Contains("Screenshot saved to " + file.string()));
+    EXPECT_TRUE(Log::Contains("Screenshot saved: " + file.string()));
   }
   EXPECT_FALSE(Input::anyKeyDown()) << "F12 is the engine's, not the game's";
 }
