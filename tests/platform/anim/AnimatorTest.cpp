@@ -168,6 +168,32 @@ TEST_F(AnimatorTest, UnscaledModeAnimatesUnderATinyTimeScale) {
   EXPECT_LT(game->normalizedTime(), 0.01f);
 }
 
+TEST_F(AnimatorTest, ExitTimesWaitForTheStateToPlayOut) {
+  Animator* a = Make("test_exit");
+  ASSERT_EQ(a->currentStateName(), "Spin");
+  Run(0.38f);
+  EXPECT_EQ(a->currentStateName(), "Spin") << "exit time 2 waits two loops of 0.2 s";
+  Run(0.04f);
+  EXPECT_EQ(a->currentStateName(), "Wind");
+  Run(0.5f);
+  EXPECT_EQ(a->currentStateName(), "Wind") << "played out, but the condition does not hold";
+  a->SetBool("Done", true);
+  Step(1, kTick);
+  EXPECT_EQ(a->currentStateName(), "After");
+
+  // An "Any" transition that may restart its own state does.
+  a->SetTrigger("Hit");
+  Step(1, kTick);
+  ASSERT_EQ(a->currentStateName(), "Flash");
+  Run(0.06f);
+  a->SetTrigger("Hit");
+  Step(1, kTick);
+  EXPECT_EQ(a->currentStateName(), "Flash");
+  EXPECT_LT(a->normalizedTime(), 0.01f) << "restarted";
+  Run(0.12f);
+  EXPECT_EQ(a->currentStateName(), "Spin");
+}
+
 TEST_F(AnimatorTest, FrameEventsReachTheEntity) {
   struct Listener : Component {
     std::vector<int> strikes;
