@@ -160,6 +160,40 @@ SDL_Texture* Graphics::LoadTexture(std::string_view assetPath) {
   return texture;
 }
 
+SDL_Texture* Graphics::LoadPaddedTexture(std::string_view assetPath) {
+  State& s = S();
+  std::string key = "padded:" + std::string(assetPath);
+  if (auto it = s.textures.find(key); it != s.textures.end()) return it->second;
+  SDL_Texture* texture = nullptr;
+  if (s.renderer) {
+    if (auto file = Resources::Find(assetPath, {".png"})) {
+      SDL_Surface* img = IMG_Load(file->c_str());
+      SDL_Surface* src = img ? SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+      SDL_Surface* pad = src ? SDL_CreateRGBSurfaceWithFormat(0, src->w + 1, src->h + 1, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+      if (pad) {
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceBlendMode(pad, SDL_BLENDMODE_NONE);
+        SDL_Rect whole{0, 0, src->w, src->h};
+        SDL_BlitSurface(src, nullptr, pad, &whole);
+        SDL_Rect lastCol{src->w - 1, 0, 1, src->h}, spareCol{src->w, 0, 1, src->h};
+        SDL_BlitSurface(src, &lastCol, pad, &spareCol);
+        SDL_Rect lastRow{0, src->h - 1, src->w + 1, 1}, spareRow{0, src->h, src->w + 1, 1};
+        SDL_BlitSurface(pad, &lastRow, pad, &spareRow);
+        texture = SDL_CreateTextureFromSurface(s.renderer, pad);
+      }
+      if (!texture) Log::Errorf("assets/{}: {}", assetPath, img ? SDL_GetError() : IMG_GetError());
+      else SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      if (pad) SDL_FreeSurface(pad);
+      if (src) SDL_FreeSurface(src);
+      if (img) SDL_FreeSurface(img);
+    } else {
+      Log::Errorf("assets/{}: no such picture", assetPath);
+    }
+  }
+  s.textures[key] = texture;
+  return texture;
+}
+
 glm::ivec2 Graphics::TextureSize(SDL_Texture* texture) {
   int w = 0, h = 0;
   if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);

@@ -48,6 +48,10 @@ class Graphics {
   // Cached by asset path ("sprites/Nessa.png"); nearest-neighbour so pixel art stays crisp.
   // Null, with a log line, when missing.
   static SDL_Texture* LoadTexture(std::string_view assetPath);
+  // The same picture with its last column and row repeated once more, for SDL_RenderGeometry:
+  // SDL's software triangle filler maps u = 0..1 onto texel 0..width-1, so without the spare
+  // column a drawn quad would lose its last texel. Source rectangles in pixels work unchanged.
+  static SDL_Texture* LoadPaddedTexture(std::string_view assetPath);
   static glm::ivec2 TextureSize(SDL_Texture* texture);
   static void ClearTextureCache();
   // Changes whenever cached textures become invalid (Init, Shutdown, ClearTextureCache), so

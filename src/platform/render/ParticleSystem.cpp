@@ -170,18 +170,26 @@ void ParticleSystem::Advance(float dt) {
   if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 }
 
-void ParticleSystem::OnEnable() {
-  if (playOnAwake) Play();
+// Playing waits for the frame's particle step, so a system made in code can still be set up.
+void ParticleSystem::OnEnable() { autoPlay_ = true; }
+
+void ParticleSystem::OnDisable() {
+  autoPlay_ = false;
+  Stop(true);
 }
 
-void ParticleSystem::OnDisable() { Stop(true); }
-
-void ParticleSystem::Simulate() { Advance(Time::deltaTime); }
+void ParticleSystem::Simulate() {
+  if (autoPlay_) {
+    autoPlay_ = false;
+    if (playOnAwake) Play();
+  }
+  Advance(Time::deltaTime);
+}
 
 bool ParticleSystem::Draw(RenderView& view, QuadBatch& batch) {
   if (particles_.empty()) return false;
   SDL_Texture* tex = sprite ? sprite->texture() : nullptr;
-  glm::vec4 uv = sprite ? sprite->uvRect() : glm::vec4(0, 0, 1, 1);
+  glm::vec4 uv = sprite ? sprite->texelRect() : glm::vec4(0, 0, 1, 1);
   const glm::mat4 toWorld = simulationSpace == SimulationSpace::Local ? transform().localToWorld() : glm::mat4(1);
   bool any = false;
   for (const Particle& p : particles_) {

@@ -39,7 +39,7 @@ class ParticleSystem : public Renderer {
   // Main module.
   float duration = 5;         // seconds of one emission cycle
   bool loop = true;
-  bool playOnAwake = true;    // plays each time it becomes enabled
+  bool playOnAwake = true;    // plays each time it becomes enabled (at that frame's particle step)
   float startDelay = 0;       // seconds before the first cycle
   MinMax startLifetime{5};    // seconds
   MinMax startSpeed{5};       // units per second
@@ -95,7 +95,7 @@ class ParticleSystem : public Renderer {
   void EmitBursts(float from, float to);
 
   std::vector<Particle> particles_;
-  bool playing_ = false, emitting_ = false;
+  bool playing_ = false, emitting_ = false, autoPlay_ = false;
   float delayLeft_ = 0, cycleTime_ = 0, emitCarry_ = 0;
   uint64_t rng_ = 0;
 };

@@ -3,22 +3,79 @@
 #include "platform/render/Graphics.h"
 
 namespace halvik {
+namespace {
 
-void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::vec2 (&uv)[4], SDL_Color color) {
+bool Same(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+}  // namespace
+
+void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::vec2 (&texel)[4], SDL_Color color) {
   const SDL_Color colors[4] = {color, color, color, color};
-  Add(texture, px, uv, colors);
+  Add(texture, px, texel, colors);
 }
 
-void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::vec2 (&uv)[4], const SDL_Color (&colors)[4]) {
-  if (texture != texture_ && !vertices_.empty()) Flush();
-  texture_ = texture;
-  int base = int(vertices_.size());
-  for (int i = 0; i < 4; ++i)
-    vertices_.push_back(SDL_Vertex{SDL_FPoint{px[i].x, px[i].y}, colors[i], SDL_FPoint{uv[i].x, uv[i].y}});
-  // Two triangles sharing the bottom-left to top-right diagonal; SDL's software renderer
-  // recognises such a pair on an axis-aligned quad and copies it as a rectangle.
-  const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i : order) indices_.push_back(base + i);
+void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::vec2 (&texel)[4], const SDL_Color (&colors)[4]) {
+  if (texture != texture_) {
+    if (!vertices_.empty()) Flush();
+    texture_ = texture;
+    padded_ = glm::max(glm::vec2(Graphics::TextureSize(texture)), glm::vec2(2));
+  }
+  // Canonical corner order on screen: bottom-left, bottom-right, top-right, top-left.
+  float x0 = px[0].x, x1 = px[0].x, y0 = px[0].y, y1 = px[0].y;
+  for (const auto& p : px) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  int slot[4];
+  bool rect = Same(colors[0], colors[1]) && Same(colors[0], colors[2]) && Same(colors[0], colors[3]);
+  for (int i = 0; i < 4 && rect; ++i) {
+    bool left = px[i].x == x0, right = px[i].x == x1, top = px[i].y == y0, bottom = px[i].y == y1;
+    if (!(left || right) || !(top || bottom) || x0 == x1 || y0 == y1) rect = false;
+    slot[i] = bottom ? (left ? 0 : 1) : (right ? 2 : 3);
+  }
+  glm::vec2 t[4];
+  if (rect) {
+    bool seen[4] = {false, false, false, false};
+    for (int i = 0; i < 4; ++i) {
+      seen[slot[i]] = true;
+      t[slot[i]] = texel[i];
+    }
+    // Only upright pictures: SDL's flipped rectangle copy lands a pixel off, so mirrored quads
+    // take the exact triangle path.
+    rect = seen[0] && seen[1] && seen[2] && seen[3] && t[0].x == t[3].x && t[1].x == t[2].x && t[0].y == t[1].y &&
+           t[3].y == t[2].y && t[0].x < t[1].x && t[3].y < t[0].y;
+  }
+  const int base = int(vertices_.size());
+  if (rect) {
+    // Copied as a rectangle: SDL truncates u × width to the source pixel, so nudge inwards of
+    // rounding by a hundredth of a pixel.
+    const glm::vec2 corner[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+    for (int s = 0; s < 4; ++s) {
+      glm::vec2 uv = (t[s] + glm::vec2(0.01f)) / padded_;
+      vertices_.push_back(SDL_Vertex{SDL_FPoint{corner[s].x, corner[s].y}, colors[0], SDL_FPoint{uv.x, uv.y}});
+    }
+  } else {
+    // Filled as triangles: u = 1 lands on texel width-1 of the padded picture, that is on the
+    // last real texel's far edge.
+    // SDL's own rectangle test would still catch some turned or mirrored quads of one colour
+    // and copy them upright; a colour a 255th apart on one corner keeps them triangles.
+    const glm::vec2 span = padded_ - glm::vec2(1);
+    for (int i = 0; i < 4; ++i) {
+      glm::vec2 uv = texel[i] / span;
+      SDL_Color c = colors[i];
+      if (i == 0 && texture) c.a = c.a > 0 ? Uint8(c.a - 1) : Uint8(1);
+      vertices_.push_back(SDL_Vertex{SDL_FPoint{px[i].x, px[i].y}, c, SDL_FPoint{uv.x, uv.y}});
+    }
+  }
+  // For a rectangle: bottom-left, bottom-right, top-left, then bottom-right, top-right,
+  // top-left, the pair SDL's software renderer recognises and copies. Other quads are split
+  // along the other diagonal, which SDL leaves to its triangle filler (it would otherwise
+  // copy a transposed picture as an upright one).
+  static const int rectOrder[6] = {0, 1, 3, 1, 2, 3};
+  static const int triangleOrder[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : rect ? rectOrder : triangleOrder) indices_.push_back(base + i);
   ++quads;
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 // Collects textured or coloured quads in screen pixels and hands runs that share a texture to
 // SDL_RenderGeometry in one call. Drawing order is kept: a texture change flushes.
+//
+// Textures are the padded ones (Graphics::LoadPaddedTexture); texture coordinates are given
+// in picture pixels and converted here for the path SDL's software renderer takes: an
+// axis-aligned quad of one colour is copied as a rectangle, anything else is filled as two
+// triangles, and the two map texture coordinates differently.
 #include <SDL.h>
 #include <glm/glm.hpp>
 
@@ -11,9 +16,10 @@ namespace halvik {
 class QuadBatch {
  public:
   // Corners in pixels (y down) in the order bottom-left, bottom-right, top-right, top-left of
-  // the quad; uv likewise (0..1 of the texture). A null texture draws plain colour.
-  void Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::vec2 (&uv)[4], SDL_Color color);
-  void Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::vec2 (&uv)[4], const SDL_Color (&colors)[4]);
+  // the quad; `texel` likewise in picture pixels (0..width, 0..height from the top-left).
+  // A null texture draws plain colour.
+  void Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::vec2 (&texel)[4], SDL_Color color);
+  void Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::vec2 (&texel)[4], const SDL_Color (&colors)[4]);
   void Flush();
 
   int quads = 0;      // added since construction
@@ -21,6 +27,7 @@ class QuadBatch {
 
  private:
   SDL_Texture* texture_ = nullptr;
+  glm::vec2 padded_{1, 1};  // the texture's size with its spare column and row
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

@@ -23,8 +23,8 @@ bool RenderView::OnScreen(const glm::vec2 (&px)[4]) const {
 }
 
 bool RenderView::DrawQuad(QuadBatch& batch, SDL_Texture* texture, const glm::mat4& mvp, glm::vec2 min, glm::vec2 max,
-                          glm::vec4 uv, SDL_Color color) const {
-  const glm::vec2 uvs[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
+                          glm::vec4 texel, SDL_Color color) const {
+  const glm::vec2 uvs[4] = {{texel.x, texel.w}, {texel.z, texel.w}, {texel.z, texel.y}, {texel.x, texel.y}};
   return DrawQuad(batch, texture, mvp, min, max, uvs, color);
 }
 

@@ -21,14 +21,14 @@ struct RenderView {
   // so neighbouring quads meet without seams; false when it lies behind the near plane.
   bool Project(const glm::mat4& mvp, const Vec3& local, glm::vec2& pixel) const;
 
-  // Draws the rectangle [min, max] of the local z = 0 plane of `model`; uv = (u0, v0, u1, v1)
-  // is shown with u0 at min.x and v0 at max.y. False (nothing drawn) when it lies off screen
+  // Draws the rectangle [min, max] of the local z = 0 plane of `model`; texel = (x0, y0, x1, y1)
+  // in picture pixels is shown with x0 at min.x and y0 (the picture's top) at max.y. False (nothing drawn) when it lies off screen
   // or reaches behind the camera.
   bool DrawQuad(QuadBatch& batch, SDL_Texture* texture, const glm::mat4& mvp, glm::vec2 min, glm::vec2 max,
-                glm::vec4 uv, SDL_Color color) const;
-  // The same with explicit uv per corner (bottom-left, bottom-right, top-right, top-left).
+                glm::vec4 texel, SDL_Color color) const;
+  // The same with explicit texels per corner (bottom-left, bottom-right, top-right, top-left).
   bool DrawQuad(QuadBatch& batch, SDL_Texture* texture, const glm::mat4& mvp, glm::vec2 min, glm::vec2 max,
-                const glm::vec2 (&uv)[4], SDL_Color color) const;
+                const glm::vec2 (&texel)[4], SDL_Color color) const;
   // Any four projected corners: false when all lie off the same side of the screen.
   bool OnScreen(const glm::vec2 (&px)[4]) const;
 };

@@ -34,7 +34,7 @@ bool SkyRenderer::Draw(RenderView& view, QuadBatch& batch) {
     if (w < 1) continue;
     float turn = angle / 360.0f;
     float shift = (turn - std::floor(turn)) * w;
-    glm::vec4 uv = s->uvRect();
+    glm::vec4 uv = s->texelRect();
     const glm::vec2 uvs[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
     for (float x = std::floor(-shift); x < view.screen.x; x += w) {
       float x0 = std::floor(x + 0.5f), x1 = std::floor(x + w + 0.5f);

@@ -133,22 +133,12 @@ glm::ivec2 ReadPngSize(const std::string& file) {
 SDL_Texture* Sprite::texture() const {
   int gen = Graphics::Generation();
   if (generation_ != gen) {
-    texture_ = Graphics::IsInitialised() ? Graphics::LoadTexture(texturePath) : nullptr;
-    textureSize_ = Graphics::TextureSize(texture_);
+    texture_ = Graphics::IsInitialised() ? Graphics::LoadPaddedTexture(texturePath) : nullptr;
     generation_ = Graphics::IsInitialised() ? gen : -1;
   }
   return texture_;
 }
 
-glm::ivec2 Sprite::textureSize() const {
-  texture();
-  return textureSize_;
-}
-
-glm::vec4 Sprite::uvRect() const {
-  glm::vec2 t = glm::max(glm::vec2(textureSize()), glm::vec2(1));
-  return {rect.x / t.x, rect.y / t.y, (rect.x + rect.z) / t.x, (rect.y + rect.w) / t.y};
-}
 
 const Sprite* Sprite::Create(std::string texturePath, glm::ivec4 rect, glm::vec2 pivot, float pixelsPerUnit) {
   Sprite s;

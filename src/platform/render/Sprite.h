@@ -39,11 +39,11 @@ class Sprite {
   glm::vec2 pivot{0.5f, 0.5f};  // 0..1 of the rect from its bottom-left
   float pixelsPerUnit = kPixelsPerUnit;
 
-  // Null when there is no renderer or the picture is missing. Loaded on first use.
+  // The sheet picture (padded for SDL_RenderGeometry, see Graphics::LoadPaddedTexture; draw
+  // it with `rect` as the source). Null without a renderer or picture. Loaded on first use.
   SDL_Texture* texture() const;
-  glm::ivec2 textureSize() const;  // of the whole picture; valid once texture() is not null
-  // u0, v0, u1, v1 of the rect in the picture (0..1, v down); needs texture().
-  glm::vec4 uvRect() const;
+  // x0, y0, x1, y1 of the rect in picture pixels, as QuadBatch takes them.
+  glm::vec4 texelRect() const { return glm::vec4(rect.x, rect.y, rect.x + rect.z, rect.y + rect.w); }
   glm::vec2 size() const { return glm::vec2(rect.z, rect.w) / pixelsPerUnit; }  // world units
   // The sprite's corners in its local space (units), pivot at the origin: min and max.
   glm::vec2 localMin() const { return -pivot * size(); }
@@ -57,7 +57,6 @@ class Sprite {
 
  private:
   mutable SDL_Texture* texture_ = nullptr;
-  mutable glm::ivec2 textureSize_{0};
   mutable int generation_ = -1;
 };
 

@@ -19,7 +19,7 @@ bool SpriteRenderer::Draw(RenderView& view, QuadBatch& batch) {
   SDL_Texture* tex = sprite->texture();
   if (!tex) return false;
   glm::vec2 min = sprite->localMin(), max = sprite->localMax();
-  glm::vec4 uv = sprite->uvRect();
+  glm::vec4 uv = sprite->texelRect();
   if (flipX) {
     std::swap(uv.x, uv.z);
     min.x = -min.x;

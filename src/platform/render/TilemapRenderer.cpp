@@ -143,13 +143,8 @@ bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
 
   for (TextureSlot& slot : textures_) {
     if (slot.generation != Graphics::Generation()) {
-      slot.texture = Graphics::LoadTexture(slot.path);
+      slot.texture = Graphics::LoadPaddedTexture(slot.path);
       slot.generation = Graphics::Generation();
-      glm::vec2 size = glm::max(glm::vec2(Graphics::TextureSize(slot.texture)), glm::vec2(1));
-      for (TileInfo& info : tiles_)
-        if (info.texture == int(&slot - textures_.data()))
-          info.uv = {info.rect.x / size.x, info.rect.y / size.y, (info.rect.x + info.rect.z) / size.x,
-                     (info.rect.y + info.rect.w) / size.y};
     }
   }
 
@@ -177,7 +172,9 @@ bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
       SDL_Texture* tex = textures_[size_t(info->texture)].texture;
       if (!tex) continue;
       // Corners bottom-left, bottom-right, top-right, top-left; v0 is the picture's top.
-      glm::vec2 uv[4] = {{info->uv.x, info->uv.w}, {info->uv.z, info->uv.w}, {info->uv.z, info->uv.y}, {info->uv.x, info->uv.y}};
+      const float tx0 = float(info->rect.x), ty0 = float(info->rect.y);
+      const float tx1 = tx0 + float(info->rect.z), ty1 = ty0 + float(info->rect.w);
+      glm::vec2 uv[4] = {{tx0, ty1}, {tx1, ty1}, {tx1, ty0}, {tx0, ty0}};
       if (raw & kGidFlipD) std::swap(uv[0], uv[2]);
       if (raw & kGidFlipH) {
         std::swap(uv[0], uv[1]);

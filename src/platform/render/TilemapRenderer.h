@@ -33,7 +33,6 @@ class TilemapRenderer : public Renderer {
  private:
   struct TileInfo {
     int texture = -1;            // index into textures_
-    glm::vec4 uv{0};             // u0, v0, u1, v1 once the texture is known
     glm::ivec4 rect{0};          // pixels in the picture
     glm::vec2 size{1, 1};        // world units
     std::vector<uint32_t> frameGids;  // animation: the gid of each frame

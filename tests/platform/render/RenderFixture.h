@@ -81,6 +81,8 @@ class RenderTest : public EngineTest {
     return e->AddComponent<TilemapRenderer>();
   }
 
+
+ public:
   // Pixel in SDL's frame (top-left origin) as 0xRRGGBB.
   static uint32_t Rgb(int x, int y) {
     glm::u8vec4 p = Graphics::ReadPixel(x, y);
@@ -93,5 +95,17 @@ class RenderTest : public EngineTest {
 };
 
 inline bool Near(Vec3 a, Vec3 b, float eps = 1e-3f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
+
+// Colours as drawn: turned and tilted quads are filled with a corner a 255th apart (see
+// QuadBatch), so a channel may read one below its value.
+inline ::testing::AssertionResult SameColor(uint32_t actual, uint32_t expected) {
+  for (int shift : {0, 8, 16}) {
+    int a = int((actual >> shift) & 0xff), e = int((expected >> shift) & 0xff);
+    if (std::abs(a - e) > 2)
+      return ::testing::AssertionFailure() << fmt::format("colour {:06x}, expected {:06x}", actual, expected);
+  }
+  return ::testing::AssertionSuccess();
+}
+#define EXPECT_COLOR(actual, expected) EXPECT_TRUE(::halvik::test::SameColor((actual), (expected)))
 
 }  // namespace halvik::test
