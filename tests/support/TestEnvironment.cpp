@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -12,6 +13,9 @@ namespace {
 class HalvikEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    // No window or sound device in tests unless a test asks for one.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     halvik::Log::SetStderr(std::getenv("HALVIK_TEST_LOG") != nullptr);
     halvik::Log::SetDataErrorsFatal(true);
     dir_ = std::filesystem::temp_directory_path() / ("halvik-test-" + std::to_string(::getpid()));
