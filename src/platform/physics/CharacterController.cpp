@@ -99,13 +99,9 @@ int CharacterController::Move(const Vec3& motion) {
       p += remaining;
       break;
     }
-    float len = remaining.Length();
-    b2Vec2 dir = (1.0f / len) * remaining;
-    // Stop short by the skin, measured along the surface normal.
-    float along = hit.lambda * len;
-    float facing = -b2Dot(dir, hit.normal);
-    float back = facing > 1e-4f ? skin / facing : 0.0f;
-    p += std::max(along - back, 0.0f) * dir;
+    // Go up to the contact, then stand off from the surface by the skin.
+    p += hit.lambda * remaining;
+    p += skin * hit.normal;
     if (hit.normal.y >= cosSlope) flags |= Below;
     else if (hit.normal.y <= -cosSlope) flags |= Above;
     else flags |= Sides;
