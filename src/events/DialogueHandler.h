@@ -16,9 +16,8 @@
 #include "events/TextAsset.h"
 #include "events/VariableTable.h"
 #include "platform/scene/Component.h"
+#include "platform/render/Color.h"
 #include "platform/scene/FieldTable.h"
-
-#include <glm/vec4.hpp>
 
 #include <memory>
 #include <string>
@@ -27,7 +26,6 @@
 namespace halvik {
 
 class AudioSource;
-using Color = glm::vec4;
 
 class DialogueHandler : public Component {
  public:
@@ -67,6 +65,10 @@ class DialogueHandler : public Component {
   bool RemoveCurrentRunning();
   void SetChoice(int x);
   void SetFlashColor(const Color& c);
+  // The flash image's picture, by sprite reference ("Game-Over"); "" for a plain colour.
+  void SetFlashSprite(std::string_view sprite);
+  // The battle-transition picture's scale on all three axes (0 hidden, 1 covering).
+  void SetBattleScale(float s);
   // Slides the message box to an anchored y: 0 shown, -400 hidden; 0.25 s on real time.
   void SetMessageY(float y);
   void SY(float f);

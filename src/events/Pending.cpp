@@ -15,11 +15,12 @@
 
 namespace halvik {
 int32_t DialogueChoice::SELECTED_CHOICE = -1;
-bool DialogueTeleportActor::IsTeleporting = false;
 
 bool DialogueHandler::IsMobile() { return false; }
 void DialogueHandler::Start() {}
 void DialogueHandler::SetFlashColor(const Color&) {}
+void DialogueHandler::SetBattleScale(float) {}
+void DialogueHandler::SetFlashSprite(std::string_view) {}
 void DialogueHandler::SetMessageY(float) {}
 void DialogueHandler::SY(float) {}
 void DialogueHandler::SetCameraZ(float) {}
@@ -31,17 +32,6 @@ void DialogueHandler::SZ(float) {}
     completed = true;                                 \
   }                                                   \
   void T::DrawEditor(EditorGui&) {}
-PENDING(DialogueAimCamera)
-PENDING(DialogueAnimation)
 PENDING(DialogueChoice)
-PENDING(DialogueFlash)
-PENDING(DialogueGameOver)
-PENDING(DialogueMoveActor)
-PENDING(DialoguePlaySound)
-PENDING(DialogueSaveGame)
-PENDING(DialogueSendMessage)
-PENDING(DialogueSetActive)
 PENDING(DialogueString)
-PENDING(DialogueTeleportActor)
-void DialogueSendMessage::SendArg(Actor&) const {}
 }  // namespace halvik

@@ -1,0 +1,30 @@
+#include "events/DialoguePlaySound.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+
+namespace halvik {
+
+Routine DialoguePlaySound::Run() {
+  co_await DialogueItem::Run();
+  AudioClipPtr clip = AudioClip::Load("Audio/" + soundToPlay);
+  float length = clip ? clip->length() : 0;
+  if (clip) {
+    Camera* camera = Camera::main();
+    AudioSource::PlayClipAtPoint(clip, camera ? camera->transform().position() : Vec3(0));
+  }
+  co_await WaitForEndOfFrame();
+  if (clip && waitUntilDone) co_await WaitForSeconds(length);
+  completed = true;
+}
+
+void DialoguePlaySound::DrawEditor(EditorGui& gui) {
+  gui.BeginHorizontal();
+  gui.Label("Sound to play: ");
+  soundToPlay = gui.TextField(soundToPlay);
+  gui.EndHorizontal();
+  waitUntilDone = gui.Toggle(waitUntilDone, "Wait until done?");
+}
+
+}  // namespace halvik
