@@ -28,6 +28,7 @@ constexpr long long kScriptContact = -2;  // so does the scripted pointer
 constexpr float kNavDelay = 0.5f;         // seconds held before navigation repeats
 constexpr float kNavRepeat = 0.1f;        // seconds between repeats
 constexpr float kNavThreshold = 0.5f;     // stick travel that counts as a step
+constexpr float kNavRelease = 0.3f;       // and that still holds a step already taken
 constexpr float kTimeSlack = 1e-4f;       // sums of frame times fall a hair short of round figures
 
 // --- state
@@ -425,7 +426,9 @@ void SampleNavigation() {
   for (int i = 0; i < 2; ++i) {
     auto it = s.axes.find(names[i]);
     const float v = it == s.axes.end() ? 0.0f : CombinedRaw(it->second, true);
-    const int dir = v > kNavThreshold ? 1 : v < -kNavThreshold ? -1 : 0;
+    int dir = v > kNavThreshold ? 1 : v < -kNavThreshold ? -1 : 0;
+    // A stick resting near the threshold must not step again and again.
+    if (dir == 0 && s.navDir[i] != 0 && v * float(s.navDir[i]) > kNavRelease) dir = s.navDir[i];
     s.nav[i] = 0;
     if (dir != s.navDir[i]) {
       s.navDir[i] = dir;

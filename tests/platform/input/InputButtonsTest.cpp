@@ -155,6 +155,21 @@ TEST_F(InputTest, NavigationStepsOnceThenRepeatsAfterADelay) {
   EXPECT_EQ(Input::NavigationDown(), glm::ivec2(0, 0));
 }
 
+TEST_F(InputTest, StickWobblingAtTheThresholdStepsOnce) {
+  int steps = 0;
+  for (int f = 0; f < 20; ++f) {
+    Input::ScriptAxis("Horizontal", f % 2 ? 0.45f : 0.55f);
+    Step();
+    steps += Input::NavigationDown().x;
+  }
+  EXPECT_EQ(steps, 1);
+  Input::ScriptAxis("Horizontal", 0);
+  Step();
+  Input::ScriptAxis("Horizontal", 0.6f);
+  Step();
+  EXPECT_EQ(Input::NavigationDown().x, 1) << "a fresh push after letting go steps again";
+}
+
 TEST_F(InputTest, NavigationRepeatsWhileTheGameIsAlmostStopped) {
   Time::timeScale = 1.0f / 360;  // the pause menu's time scale
   Input::ScriptAxis("Vertical", 1);
