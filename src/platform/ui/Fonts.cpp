@@ -1,0 +1,179 @@
+#include "platform/ui/Fonts.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/ResetHooks.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Graphics.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <list>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+namespace halvik {
+namespace {
+
+constexpr const char* kSystemFolder = "/usr/share/fonts/truetype/dejavu/";
+constexpr size_t kMaxTextures = 768;
+
+struct TextKey {
+  TTF_Font* font;
+  std::string text;
+  bool operator==(const TextKey&) const = default;
+};
+struct TextKeyHash {
+  size_t operator()(const TextKey& k) const { return std::hash<std::string>()(k.text) ^ (size_t(k.font) * 31); }
+};
+struct CachedText {
+  SDL_Texture* texture = nullptr;
+  glm::ivec2 size{0};
+  std::list<TextKey>::iterator age;
+};
+
+struct State {
+  bool ttfReady = false;
+  std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+  std::set<std::string> missing;  // families reported
+  std::unordered_map<TextKey, CachedText, TextKeyHash> texts;
+  std::list<TextKey> ages;  // most recently used first
+  int generation = -1;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+void DropTextures(bool destroy) {
+  State& s = S();
+  if (destroy)
+    for (auto& [k, t] : s.texts)
+      if (t.texture) SDL_DestroyTexture(t.texture);
+  s.texts.clear();
+  s.ages.clear();
+}
+
+const bool resetRegistered = RegisterReset([] { S().missing.clear(); });
+
+std::string FileName(std::string_view family, int style) {
+  static const char* suffix[] = {"", "-Bold", "-Oblique", "-BoldOblique"};
+  return std::string(family) + suffix[style & 3] + ".ttf";
+}
+
+// The font file of a family and style: assets/fonts/ first, then the system folder.
+std::string FindFile(std::string_view family, int style) {
+  std::string name = FileName(family, style);
+  if (auto f = Resources::Find("fonts/" + name)) return f->string();
+  std::string system = kSystemFolder + name;
+  if (std::filesystem::exists(system)) return system;
+  return {};
+}
+
+}  // namespace
+
+TTF_Font* Fonts::Get(std::string_view family, int style, int pixelSize) {
+  State& s = S();
+  if (!s.ttfReady) {
+    if (TTF_Init() != 0) {
+      if (s.missing.insert("").second) Log::Errorf("Fonts: SDL_ttf cannot start: {}", TTF_GetError());
+      return nullptr;
+    }
+    s.ttfReady = true;
+  }
+  if (family.empty()) family = kDefaultFamily;
+  pixelSize = std::max(pixelSize, 1);
+  auto key = std::make_tuple(std::string(family), style & 3, pixelSize);
+  if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
+
+  TTF_Font* font = nullptr;
+  std::string file = FindFile(family, style);
+  int synth = 0;
+  if (file.empty() && style != Regular) {  // no styled file: draw the style from the regular one
+    file = FindFile(family, Regular);
+    synth = (style & Bold ? TTF_STYLE_BOLD : 0) | (style & Italic ? TTF_STYLE_ITALIC : 0);
+  }
+  if (file.empty() && family != kDefaultFamily) {
+    if (s.missing.insert(std::string(family)).second)
+      Log::Warningf("Fonts: no font \"{}\" in assets/fonts or {}; using {}", family, kSystemFolder, kDefaultFamily);
+    font = Get(kDefaultFamily, style, pixelSize);
+    s.fonts[key] = font;
+    return font;
+  }
+  if (!file.empty()) font = TTF_OpenFont(file.c_str(), pixelSize);
+  if (!font) {
+    if (s.missing.insert(std::string(family) + "!").second)
+      Log::Errorf("Fonts: cannot open \"{}\" ({}); labels stay empty", FileName(family, style),
+                  file.empty() ? "no such file" : TTF_GetError());
+  } else if (synth) {
+    TTF_SetFontStyle(font, synth);
+  }
+  s.fonts[key] = font;
+  return font;
+}
+
+glm::ivec2 Fonts::Measure(TTF_Font* font, std::string_view text) {
+  if (!font || text.empty()) return {0, font ? TTF_FontHeight(font) : 0};
+  int w = 0, h = 0;
+  std::string str(text);
+  TTF_SizeUTF8(font, str.c_str(), &w, &h);
+  return {w, h};
+}
+
+int Fonts::LineSkip(TTF_Font* font) { return font ? TTF_FontLineSkip(font) : 0; }
+int Fonts::Height(TTF_Font* font) { return font ? TTF_FontHeight(font) : 0; }
+
+SDL_Texture* Fonts::Texture(TTF_Font* font, std::string_view text, glm::ivec2* size) {
+  State& s = S();
+  SDL_Renderer* renderer = Graphics::Renderer();
+  if (!font || text.empty() || !renderer) return nullptr;
+  if (s.generation != Graphics::Generation()) {  // a new renderer: the old textures are gone
+    DropTextures(false);
+    s.generation = Graphics::Generation();
+  }
+  TextKey key{font, std::string(text)};
+  if (auto it = s.texts.find(key); it != s.texts.end()) {
+    s.ages.splice(s.ages.begin(), s.ages, it->second.age);
+    if (size) *size = it->second.size;
+    return it->second.texture;
+  }
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Texture* texture = nullptr;
+  glm::ivec2 dims{0};
+  if (surface) {
+    texture = SDL_CreateTextureFromSurface(renderer, surface);
+    dims = {surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  while (s.texts.size() >= kMaxTextures && !s.ages.empty()) {
+    auto old = s.texts.find(s.ages.back());
+    if (old != s.texts.end()) {
+      if (old->second.texture) SDL_DestroyTexture(old->second.texture);
+      s.texts.erase(old);
+    }
+    s.ages.pop_back();
+  }
+  s.ages.push_front(key);
+  s.texts[key] = CachedText{texture, dims, s.ages.begin()};
+  if (size) *size = dims;
+  return texture;
+}
+
+size_t Fonts::CachedTextures() { return S().texts.size(); }
+
+void Fonts::Clear() {
+  State& s = S();
+  DropTextures(s.generation == Graphics::Generation());
+  std::set<TTF_Font*> open;  // fallback entries share font objects
+  for (auto& [k, f] : s.fonts)
+    if (f) open.insert(f);
+  for (TTF_Font* f : open) TTF_CloseFont(f);
+  s.fonts.clear();
+}
+
+}  // namespace halvik

@@ -1,0 +1,196 @@
+#include "platform/core/Log.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/RichText.h"
+#include "UIFixture.h"
+
+namespace halvik {
+namespace {
+
+using test::UITest;
+
+RichTextSettings At(int px, float wrap = 0) {
+  RichTextSettings s;
+  s.pixelSize = px;
+  s.wrapWidth = wrap;
+  s.defaultSpriteSheet = "Icons";
+  return s;
+}
+
+float Width(std::string_view text, int style = Fonts::Regular, int px = 20) {
+  return float(Fonts::Measure(Fonts::Get("DejaVuSans", style, px), text).x);
+}
+
+class RichTextTest : public UITest {};
+
+TEST_F(RichTextTest, TagsMakeRunsWithTheirColoursAndStyles) {
+  auto L = RichText::Layout(
+      "<color=red>Red</color> plain <b>bold</b> <i>it</i> <color=#00ff0080>half</color><color=\"yellow\">Y</color>",
+      At(20));
+  ASSERT_FALSE(L.fontMissing);
+  ASSERT_EQ(L.runs.size(), 8u);
+  EXPECT_EQ(L.runs[0].text, "Red");
+  EXPECT_TRUE(L.runs[0].hasColor);
+  EXPECT_EQ(L.runs[0].color, Color(1, 0, 0, 1));
+  EXPECT_EQ(L.runs[1].text, " plain ");
+  EXPECT_FALSE(L.runs[1].hasColor);
+  EXPECT_EQ(L.runs[2].text, "bold");
+  EXPECT_EQ(L.runs[2].style, Fonts::Bold);
+  EXPECT_EQ(L.runs[3].text, " ");
+  EXPECT_EQ(L.runs[4].text, "it");
+  EXPECT_EQ(L.runs[4].style, Fonts::Italic);
+  EXPECT_EQ(L.runs[6].text, "half");
+  EXPECT_NEAR(L.runs[6].color.g, 1.0f, 1e-6f);
+  EXPECT_NEAR(L.runs[6].color.a, 128 / 255.0f, 1e-6f);
+  EXPECT_EQ(L.runs[7].text, "Y");
+  EXPECT_EQ(L.runs[7].color, Color(1, 1, 0, 1));
+  // Runs follow each other on the line.
+  for (size_t i = 1; i < L.runs.size(); ++i) {
+    EXPECT_EQ(L.runs[i].line, 0);
+    EXPECT_NEAR(L.runs[i].position.x, L.runs[i - 1].position.x + L.runs[i - 1].size.x, 0.01f);
+  }
+  EXPECT_NEAR(L.runs[0].size.x, Width("Red"), 0.5f);
+  EXPECT_EQ(L.characterCount, 3 + 7 + 4 + 1 + 2 + 1 + 4 + 1);
+}
+
+TEST_F(RichTextTest, NestedColoursCloseInOrderAndTagsIgnoreCase) {
+  auto L = RichText::Layout("<COLOR=blue>a<color=red>b</color>c</Color>d<B>e</b>", At(20));
+  ASSERT_EQ(L.runs.size(), 5u);
+  EXPECT_EQ(L.runs[0].color, Color(0, 0, 1, 1));
+  EXPECT_EQ(L.runs[1].color, Color(1, 0, 0, 1));
+  EXPECT_EQ(L.runs[2].color, Color(0, 0, 1, 1));
+  EXPECT_FALSE(L.runs[3].hasColor);
+  EXPECT_EQ(L.runs[4].style, Fonts::Bold);
+}
+
+TEST_F(RichTextTest, UnknownTagsAndALoneBracketStayText) {
+  EXPECT_EQ(RichText::PlainText("a < b <foo> <color=notacolour>x</color> c>"), "a < b <foo> <color=notacolour>x c>");
+  auto L = RichText::Layout("1 < 2", At(20));
+  ASSERT_EQ(L.runs.size(), 1u);
+  EXPECT_EQ(L.runs[0].text, "1 < 2");
+  RichTextSettings plain = At(20);
+  plain.richText = false;
+  EXPECT_EQ(RichText::Layout("<b>x</b>", plain).runs[0].text, "<b>x</b>");
+}
+
+TEST_F(RichTextTest, WordsWrapInTheWidthAndLineBreaksStartNewLines) {
+  const float space = Width(" ");
+  const float two = Width("aaa") + space + Width("bbb");
+  auto L = RichText::Layout("aaa bbb ccc", At(20, two + space + 1));  // "ccc" does not fit
+  ASSERT_EQ(L.lineWidths.size(), 2u);
+  ASSERT_EQ(L.runs.size(), 2u);
+  EXPECT_EQ(L.runs[0].text, "aaa bbb");  // the space at the break is not drawn
+  EXPECT_EQ(L.runs[1].text, "ccc");
+  EXPECT_EQ(L.runs[1].position.x, 0.0f);
+  EXPECT_EQ(L.runs[1].position.y, L.lineHeight);
+  EXPECT_EQ(L.runs[1].firstChar, 8);
+  EXPECT_NEAR(L.lineWidths[0], two, 1.0f);
+  EXPECT_NEAR(L.size.y, L.lineHeight + Fonts::Height(Fonts::Get("DejaVuSans", 0, 20)), 0.01f);
+
+  auto B = RichText::Layout("one\ntwo<br>three", At(20));
+  ASSERT_EQ(B.lineWidths.size(), 3u);
+  EXPECT_EQ(B.runs.back().text, "three");
+  EXPECT_EQ(B.runs.back().line, 2);
+  EXPECT_EQ(B.runs.back().position.y, 2 * B.lineHeight);
+
+  // A word longer than the line is broken between letters.
+  auto W = RichText::Layout("abcdefghij", At(20, Width("abcd") + 1));
+  EXPECT_GE(W.lineWidths.size(), 3u);
+  for (float w : W.lineWidths) EXPECT_LE(w, Width("abcd") + 1);
+  EXPECT_EQ(RichText::PlainText("abcdefghij"), "abcdefghij");
+}
+
+TEST_F(RichTextTest, SpriteTagsPlaceIconsInline) {
+  auto L = RichText::Layout("A<sprite=\"Icons\" index=1>B <sprite=0> <sprite index=1>", At(20));
+  ASSERT_EQ(L.characterCount, 7);
+  std::vector<const RichTextRun*> icons;
+  for (const auto& r : L.runs)
+    if (r.isSprite()) icons.push_back(&r);
+  ASSERT_EQ(icons.size(), 3u);
+  ASSERT_NE(icons[0]->sprite, nullptr);
+  EXPECT_EQ(icons[0]->sheet, "Icons");
+  EXPECT_EQ(icons[0]->spriteIndex, 1);
+  EXPECT_EQ(icons[0]->sprite->rect.x, 8);  // the second frame
+  EXPECT_EQ(icons[1]->spriteIndex, 0);
+  EXPECT_EQ(icons[1]->sheet, "Icons");  // <sprite=N> uses the label's sheet
+  // Scaled to the line, keeping the 8 x 12 shape, between "A" and "B".
+  EXPECT_NEAR(icons[0]->size.x / icons[0]->size.y, 8.0f / 12.0f, 0.1f);
+  EXPECT_GT(icons[0]->size.y, 12.0f);
+  EXPECT_GT(icons[0]->position.x, L.runs[0].size.x);
+  EXPECT_EQ(L.runs[2].text, "B ");
+  EXPECT_GT(L.runs[2].position.x, icons[0]->position.x + icons[0]->size.x - 0.01f);
+
+  // A sheet without the icon: reported, the text goes on.
+  auto M = RichText::Layout("x<sprite=\"Icons\" index=7>y", At(20));
+  EXPECT_TRUE(Log::Contains("has no icon 7"));
+  EXPECT_EQ(M.characterCount, 3);
+}
+
+TEST_F(RichTextTest, VisibleCharactersRevealRunsInOrderWithoutPartsOfTags) {
+  auto L = RichText::Layout("<color=red>Hello</color> world", At(20));
+  EXPECT_EQ(L.characterCount, 11);
+  EXPECT_EQ(RichText::CharacterCount("<color=red>Hello</color> world"), 11);
+  auto three = RichText::VisibleRuns(L, 3);
+  ASSERT_EQ(three.size(), 1u);
+  EXPECT_EQ(three[0].text, "Hel");
+  EXPECT_TRUE(three[0].hasColor);
+  auto seven = RichText::VisibleRuns(L, 7);
+  ASSERT_EQ(seven.size(), 2u);
+  EXPECT_EQ(seven[1].text, " w");
+  EXPECT_EQ(RichText::VisibleRuns(L, 0).size(), 0u);
+  EXPECT_EQ(RichText::VisibleRuns(L, -1).size(), L.runs.size());
+  EXPECT_EQ(RichText::VisibleRuns(L, 100).size(), L.runs.size());
+}
+
+TEST_F(RichTextTest, LabelKeepsItsLayoutAndTexturesUntilTheTextChanges) {
+  Canvas* canvas = MakeCanvas();
+  auto* rt = MakeRect(&canvas->entity(), "Text", Vec2(0), Vec2(0), Vec2(0), Vec2(10, 10), Vec2(400, 100));
+  auto* label = rt->entity().AddComponent<Label>();
+  label->text = "<color=yellow>Gold</color> 0000020";
+  Step();
+  const RichTextLayout* first = &label->layout();
+  auto firstRun = first->runs.data();
+  size_t textures = Fonts::CachedTextures();
+  EXPECT_GE(textures, 2u);
+  Step(10);
+  EXPECT_EQ(label->layout().runs.data(), firstRun);  // not laid out again
+  EXPECT_EQ(Fonts::CachedTextures(), textures);     // nothing rendered again
+  label->text = "<color=yellow>Gold</color> 0000021";
+  Step();
+  EXPECT_EQ(label->layout().runs[1].text, " 0000021");
+  EXPECT_EQ(Fonts::CachedTextures(), textures + 1);  // only the changed word is new
+}
+
+TEST_F(RichTextTest, LabelAlignsAndWrapsInItsRectangle) {
+  Canvas* canvas = MakeCanvas();
+  auto* rt = MakeRect(&canvas->entity(), "Text", Vec2(0), Vec2(0), Vec2(0), Vec2(0, 0), Vec2(300, 200));
+  auto* label = rt->entity().AddComponent<Label>();
+  label->fontSize = 20;
+  label->text = "the quick brown fox jumps over the lazy dog again and again";
+  const auto& L = label->layout();
+  ASSERT_GT(L.lineWidths.size(), 1u);
+  for (float w : L.lineWidths) EXPECT_LE(w, 300.0f);
+  label->alignment = Label::Alignment::MiddleCenter;
+  label->color = Color::White();
+  label->text = "Hi";
+  Step();
+  // The text is drawn in the middle of its box: white pixels near (150, 720 - 100).
+  int white = 0;
+  for (int y = 600; y < 640; ++y)
+    for (int x = 130; x < 170; ++x) white += Graphics::ReadPixel(x, y).r > 200;
+  EXPECT_GT(white, 10);
+  EXPECT_EQ(Graphics::ReadPixel(10, 530).r, 0);  // nothing at the top-left corner
+}
+
+TEST_F(RichTextTest, LabelAtTwiceTheScaleRendersTwiceAsLarge) {
+  Init(2560, 1440);
+  Canvas* canvas = MakeCanvas();
+  auto* rt = MakeRect(&canvas->entity(), "Text", Vec2(0), Vec2(0), Vec2(0), Vec2(0, 0), Vec2(300, 100));
+  auto* label = rt->entity().AddComponent<Label>();
+  label->fontSize = 20;
+  label->text = "Scale";
+  EXPECT_NEAR(label->layout().runs[0].size.x, Width("Scale", 0, 40), 0.5f);
+  EXPECT_NEAR(label->preferredSize().x, Width("Scale", 0, 20), 0.5f);
+}
+
+}  // namespace
+}  // namespace halvik
