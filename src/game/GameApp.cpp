@@ -69,11 +69,11 @@ class ExpectedLog {
 // Undoes start-up on every way out of RunGame.
 struct Shutdown {
   ~Shutdown() {
+    Log::SetDataErrorsFatal(false);  // OnDestroy hooks may still report; never throw from here
     Engine::Reset();
     Audio::Shutdown();
     Graphics::Shutdown();
     SDL_Quit();
-    Log::SetDataErrorsFatal(false);
     Log::CloseFile();
     std::cout.flush();
   }
@@ -263,7 +263,8 @@ int RunGame(const GameOptions& o) {
       screenshots.clear();
       Graphics::Present();
       ++frames;
-      if (Log::Captured().size() > kMaxCapturedLines) Log::ClearCapture();
+      // Only while no loading thread may be writing to the capture.
+      if (!SceneManager::IsLoading() && Log::Captured().size() > kMaxCapturedLines) Log::ClearCapture();
 
       if (!o.headless) {
         // Cap at 60 frames a second whether or not vsync holds us: sleep, never spin.

@@ -92,6 +92,18 @@ TEST_F(HalvikExeTest, SecondsStopTheSimulatedClock) {
   EXPECT_NE(r.out.find("Stopped after 30 frames (0.500 s)"), std::string::npos) << r.out;
 }
 
+// A window plays on the real clock, capped at 60 frames a second instead of spinning.
+TEST_F(HalvikExeTest, WindowRunsOnTheRealClockAtMost60FramesASecond) {
+  Result r = Run({"--scene", "EngineTest", "--seconds", "0.5", "--log", "-"}, "SDL_VIDEODRIVER=dummy");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("scene EngineTest, window"), std::string::npos) << r.out;
+  size_t at = r.out.find("Stopped after ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  int frames = std::atoi(r.out.c_str() + at + 14);
+  EXPECT_GE(frames, 3);  // a loaded machine may be slow, never fast
+  EXPECT_LE(frames, 33);
+}
+
 TEST_F(HalvikExeTest, LogFileGetsStampedLines) {
   fs::path log = dir_ / "run.log";
   Result r = Run({"--headless", "--scene", "EngineTest", "--frames", "2", "--log", log.string()});

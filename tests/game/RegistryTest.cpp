@@ -1,0 +1,18 @@
+#include "game/Registry.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace halvik {
+namespace {
+
+TEST(RegistryTest, EveryLibraryRegistersItsComponents) {
+  RegisterAllComponents();
+  RegisterAllComponents();  // a second call changes nothing
+  for (const char* name : {"Camera", "SpriteRenderer", "TilemapRenderer", "Animator", "AudioSource", "AudioListener"})
+    EXPECT_TRUE(ComponentRegistry::Has(name)) << name;
+}
+
+}  // namespace
+}  // namespace halvik
