@@ -41,7 +41,7 @@ class Input {
   static const std::string& inputString();  // text typed this frame; Enter reads "\n", Backspace "\b"
   static bool anyKeyDown();                 // any key, pad button, pointer button or script press this frame
   static glm::ivec2 ScreenSize();           // drawable pixels
-  static bool isMobile();                   // true with --mobile: the on-screen controls are shown
+  static bool isMobile();                   // a phone or tablet, or --mobile: the on-screen controls are shown
   static void SetMobile(bool on);
 
   // Fed by an input script or a test; acts exactly like the real device: a press is seen at the
@@ -51,10 +51,11 @@ class Input {
   static void ScriptPointer(bool down, glm::vec2 screenPoint); // a touch: drives the pointer and on-screen controls
   static void ScriptType(std::string_view text);               // typed text, seen next frame
 
-  // Installs the Engine::Phase::Input hook (sampling) and the Engine::Phase::RenderUI hook (the
-  // on-screen controls). Each frame it polls SDL events (quit, resize, F11 full screen, F12
-  // screenshot), keyboard, pads, pointer and the script. Safe to call again, also after
-  // Engine::Reset removed the hooks. Loads the bindings file on first use.
+  // Installs the Engine::Phase::Input hook (sampling), the Engine::Phase::RenderUI hook (the
+  // on-screen controls, kept last so they sit above the other UI) and an EndOfFrame hook (the
+  // F12 screenshot, once the frame is drawn). Each frame the input hook polls SDL events (quit,
+  // resize, F11 full screen, F12), keyboard, pads, pointer and the script. Safe to call again,
+  // also after Engine::Reset removed the hooks. Loads the bindings file on first use.
   static void Install();
   // Back to the start state: nothing held, bindings unloaded, not mobile.
   static void Reset();
