@@ -65,6 +65,13 @@ class DialogueHandler : public Component {
   bool RemoveCurrentRunning();
   void SetChoice(int x);
   void SetFlashColor(const Color& c);
+  // The message label's rich text.
+  void SetMessageText(const std::string& text);
+  std::string MessageText() const;
+  // Choice button i: shown or hidden, its label (the first child) as written, the focus.
+  void SetChoiceActive(int i, bool active);
+  void SetChoiceLabel(int i, const std::string& text);
+  void FocusChoice(int i);
   // The flash image's picture, by sprite reference ("Game-Over"); "" for a plain colour.
   void SetFlashSprite(std::string_view sprite);
   // The battle-transition picture's scale on all three axes (0 hidden, 1 covering).

@@ -14,12 +14,16 @@
 #include "events/DialogueTeleportActor.h"
 
 namespace halvik {
-int32_t DialogueChoice::SELECTED_CHOICE = -1;
 
 bool DialogueHandler::IsMobile() { return false; }
 void DialogueHandler::Start() {}
 void DialogueHandler::SetFlashColor(const Color&) {}
 void DialogueHandler::SetBattleScale(float) {}
+void DialogueHandler::SetMessageText(const std::string&) {}
+std::string DialogueHandler::MessageText() const { return {}; }
+void DialogueHandler::SetChoiceActive(int, bool) {}
+void DialogueHandler::SetChoiceLabel(int, const std::string&) {}
+void DialogueHandler::FocusChoice(int) {}
 void DialogueHandler::SetFlashSprite(std::string_view) {}
 void DialogueHandler::SetMessageY(float) {}
 void DialogueHandler::SY(float) {}
@@ -32,6 +36,4 @@ void DialogueHandler::SZ(float) {}
     completed = true;                                 \
   }                                                   \
   void T::DrawEditor(EditorGui&) {}
-PENDING(DialogueChoice)
-PENDING(DialogueString)
 }  // namespace halvik
