@@ -132,6 +132,13 @@ void EventSystem::Process() {
   }
   s.pointerKnown = true;
 
+  // The wheel scrolls the scroll view under the pointer.
+  glm::vec2 wheel = Input::mouseScrollDelta();
+  if (wheel != glm::vec2(0))
+    if (Graphic* g = Raycast(p))
+      if (ScrollRect* sr = g->entity().GetComponentInParent<ScrollRect>())
+        sr->ScrollBy(glm::vec2(wheel.x, -wheel.y) * kWheelStep * sr->ScreenScale());
+
   // Keyboard and pad.
   glm::ivec2 nav = Input::NavigationDown();
   if (nav.x != 0 || nav.y != 0) {

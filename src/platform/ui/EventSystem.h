@@ -29,6 +29,8 @@ class EventSystem {
 
   // Pixels the pointer must travel while held before a press in a scroll view becomes a drag.
   static constexpr float kDragThreshold = 10;
+  // Canvas units a scroll view moves per wheel step.
+  static constexpr float kWheelStep = 60;
 
   static void Process();
   static void Reset();

@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/ui/Canvas.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,11 +11,14 @@ namespace halvik {
 void Image::Fields(FieldTable<Image>& t) {
   t.Inherit<Graphic>();
   t.Add("sprite", &Image::sprite);  // sprite reference ("Sheet", "Sheet:3"); none: a plain rectangle
-  t.Add("type", &Image::type);      // "Simple" (default) or "Filled"
+  // "type" names the component in data, so the image's kind goes by "imageType".
+  t.Add("imageType", &Image::type);  // "Simple" (default), "Filled" or "Sliced"
   t.Add("fillMethod", &Image::fillMethod);  // "Horizontal" (default) or "Vertical"
   t.Add("fillOrigin", &Image::fillOrigin);  // 0 left/bottom (default), 1 right/top
   t.Add("fillAmount", &Image::fillAmount);  // 0..1, default 1
   t.Add("preserveAspect", &Image::preserveAspect);  // bool: keep the sprite's shape, centred; default false
+  t.Add("border", &Image::border);  // sliced: [left, right, top, bottom] sprite pixels; default 0
+  t.Add("borderScale", &Image::borderScale);  // sliced: canvas units per border pixel; default 3
 }
 
 namespace {
@@ -64,6 +69,12 @@ void Image::Draw(UIDrawContext& ctx) {
     SDL_RenderFillRectF(ctx.renderer, &dst);
     return;
   }
+  if (type == Type::Sliced) {
+    SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
+    SDL_SetTextureAlphaMod(tex, sc.a);
+    DrawSliced(ctx, tex, full);
+    return;
+  }
   // The same part of the picture: a fill cuts the sprite rather than squeezing it.
   glm::ivec4 sr = sprite->rect;
   SDL_Rect src{sr.x + int(part.x * sr.z + 0.5f), sr.y + int((1 - part.w) * sr.w + 0.5f),
@@ -71,6 +82,30 @@ void Image::Draw(UIDrawContext& ctx) {
   SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
   SDL_SetTextureAlphaMod(tex, sc.a);
   SDL_RenderCopyF(ctx.renderer, tex, &src, &dst);
+}
+
+void Image::DrawSliced(UIDrawContext& ctx, SDL_Texture* tex, const UIRect& r) {
+  const glm::ivec4 sr = sprite->rect;
+  // Source columns and rows: border, middle, border (top-down in the picture).
+  float bl = std::clamp(border.x, 0.0f, float(sr.z)), br = std::clamp(border.y, 0.0f, float(sr.z) - bl);
+  float bt = std::clamp(border.z, 0.0f, float(sr.w)), bb = std::clamp(border.w, 0.0f, float(sr.w) - bt);
+  float sx[4] = {float(sr.x), sr.x + bl, sr.x + sr.z - br, float(sr.x + sr.z)};
+  float sy[4] = {float(sr.y), sr.y + bt, sr.y + sr.w - bb, float(sr.y + sr.w)};
+  // Border sizes on screen, shrunk together when the rectangle is smaller than both borders.
+  float ppu = ctx.canvas ? ctx.canvas->scaleFactor() : 1.0f;
+  float k = borderScale * ppu;
+  SDL_FRect dst = ctx.ToSDL(r);
+  float fx = (bl + br) * k > dst.w && bl + br > 0 ? dst.w / ((bl + br) * k) : 1.0f;
+  float fy = (bt + bb) * k > dst.h && bt + bb > 0 ? dst.h / ((bt + bb) * k) : 1.0f;
+  float dx[4] = {dst.x, dst.x + bl * k * fx, dst.x + dst.w - br * k * fx, dst.x + dst.w};
+  float dy[4] = {dst.y, dst.y + bt * k * fy, dst.y + dst.h - bb * k * fy, dst.y + dst.h};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      SDL_Rect src{int(sx[col]), int(sy[row]), int(sx[col + 1] - sx[col]), int(sy[row + 1] - sy[row])};
+      SDL_FRect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+      if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+      SDL_RenderCopyF(ctx.renderer, tex, &src, &to);
+    }
 }
 
 }  // namespace halvik

@@ -72,12 +72,16 @@ void ScrollRect::SetNormalizedPosition(Vec2 n) {
   if (delta != Vec2(0)) Shift(*content, delta);
 }
 
+float ScrollRect::ScreenScale() const {
+  for (Entity* e = &entity(); e; e = e->parent())
+    if (Canvas* c = e->GetComponent<Canvas>(); c && c->isRootCanvas()) return c->scaleFactor();
+  return 1.0f;
+}
+
 void ScrollRect::ScrollBy(Vec2 screenDelta) {
   RectTransform* c = content.get();
   if (!c) return;
-  Canvas* canvas = c->canvas();
-  float scale = canvas ? canvas->scaleFactor() : 1.0f;
-  Vec2 d = screenDelta / scale;
+  Vec2 d = screenDelta / ScreenScale();
   if (!horizontal) d.x = 0;
   if (!vertical) d.y = 0;
   Shift(*c, d);

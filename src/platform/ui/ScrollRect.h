@@ -32,6 +32,7 @@ class ScrollRect : public Component {
   void Clamp();
 
   RectTransform* viewRect() const;
+  float ScreenScale() const;  // screen pixels per canvas unit of its canvas
 };
 
 }  // namespace halvik

@@ -24,12 +24,17 @@ const std::vector<Selectable*>& Selectable::all() { return Registry(); }
 void Selectable::Fields(FieldTable<Selectable>& t) {
   t.Add("interactable", &Selectable::interactable);  // bool: can be pressed; default true
   t.Add("navigation", &Selectable::navigation);      // "Automatic" (default), "Horizontal", "Vertical", "None"
+  t.Add("selectOnEnable", &Selectable::selectOnEnable);  // bool: selected when shown; default false
   t.Add("targetGraphic", &Selectable::targetGraphic);  // {"entity": path}: the graphic tinted; default own
   t.Add("normalColor", &Selectable::normalColor);      // tint colours of the states
   t.Add("highlightedColor", &Selectable::highlightedColor);
   t.Add("pressedColor", &Selectable::pressedColor);
   t.Add("disabledColor", &Selectable::disabledColor);
   t.Add("onHover", &Selectable::onHover);  // bindings run when it becomes selected or hovered
+}
+
+void Selectable::OnEnable() {
+  if (selectOnEnable) Select();
 }
 
 void Selectable::OnDisable() {

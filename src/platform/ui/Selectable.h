@@ -21,6 +21,7 @@ class Selectable : public Component {
 
   bool interactable = true;
   Navigation navigation = Navigation::Automatic;
+  bool selectOnEnable = false;  // takes the selection whenever its entity becomes active
   Ref<Graphic> targetGraphic;  // tinted by the state; default the first graphic on the entity
   Color normalColor = Color::White();
   Color highlightedColor{1.0f, 0.88f, 0.45f, 1};
@@ -31,6 +32,7 @@ class Selectable : public Component {
   Selectable();
   ~Selectable() override;
   static void Fields(FieldTable<Selectable>& t);
+  void OnEnable() override;
   void OnDisable() override;
 
   // The own flag, on an active entity, and every canvas group above allowing it.
