@@ -2,7 +2,9 @@
 
 #include "platform/anim/RegisterAnim.h"
 #include "platform/audio/RegisterAudio.h"
+#include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RegisterRender.h"
+#include "platform/ui/RegisterUI.h"
 #include "player/RegisterPlayer.h"
 
 namespace halvik {
@@ -11,9 +13,11 @@ void RegisterAllComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterPhysicsComponents();
   RegisterRenderComponents();
   RegisterAnimComponents();
   RegisterAudioComponents();
+  RegisterUIComponents();
   RegisterPlayerComponents();
 }
 
