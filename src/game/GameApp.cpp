@@ -95,21 +95,24 @@ ScriptTarget MakeScriptTarget(std::vector<std::string>& screenshots) {
 constexpr const char* kNoDisplay =
     "no display could be opened (no X11 or Wayland display); run with --headless to play without a window";
 
-bool DisplayAvailable() {
-  if (std::getenv("SDL_VIDEODRIVER")) return true;
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+// Set and not empty (SDL reads an empty variable as unset, too).
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
 }
+
+bool DisplayAvailable() { return EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
 
 // With only one kind of display named, try only that one: falling through to the others
 // prints their own complaints before ours.
 void PreferNamedDisplay() {
-  if (std::getenv("SDL_VIDEODRIVER")) return;
-  bool x11 = std::getenv("DISPLAY"), wayland = std::getenv("WAYLAND_DISPLAY");
+  if (EnvSet("SDL_VIDEODRIVER")) return;
+  bool x11 = EnvSet("DISPLAY"), wayland = EnvSet("WAYLAND_DISPLAY");
   if (x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
 }
 
 bool WindowIsVisible() {
-  if (std::getenv("SDL_VIDEODRIVER")) return true;
+  if (EnvSet("SDL_VIDEODRIVER")) return true;
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
 }

@@ -233,6 +233,11 @@ TEST_F(HalvikExeTest, NoDisplaySaysSoInOneLine) {
   EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 
+  // Empty variables are no display either.
+  Result empty = Run({"--scene", "EngineTest", "--frames", "5"}, "-u WAYLAND_DISPLAY DISPLAY= SDL_VIDEODRIVER=");
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(Lines(empty.err), 1) << empty.err;
+
   // A display that is named but not there says the same.
   Result dead = Run({"--scene", "EngineTest", "--frames", "5"}, "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97");
   EXPECT_EQ(dead.status, 1);
