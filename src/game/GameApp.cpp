@@ -144,6 +144,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o) {
   app.add_option("--expect-log", o.expectLog, "Exit 1 unless some log line holds TEXT (repeatable)")->take_last();
   app.add_flag("--mobile", o.mobile, "Show the on-screen controls of phones and tablets");
   app.add_flag("--strict", o.strict, "Stop with status 1 on any data error during play");
+  app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame to FILE");
   app.add_option("--check-save", o.checkSave, "Print what a save slot file holds, and whether it loads");
   try {
     app.parse(argc, argv);
@@ -259,6 +260,9 @@ int RunGame(const GameOptions& o) {
       if (script) script->Feed(elapsed);
       Graphics::Clear();
       Engine::Step(float(dt));
+      bool last = (o.frames && frames + 1 >= *o.frames) || (o.seconds > 0 && elapsed >= o.seconds - 1e-9) ||
+                  Engine::quitRequested() || interrupted;
+      if (last && !o.screenshot.empty()) screenshots.push_back(o.screenshot);
       for (const std::string& file : screenshots) {
         if (Graphics::SaveScreenshot(file)) Log::Infof("Screenshot saved: {}", file);
         else screenshotFailed = true;

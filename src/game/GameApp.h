@@ -19,6 +19,7 @@ struct GameOptions {
   std::vector<std::string> expectLog;    // each must appear in some log line
   bool mobile = false;                   // on-screen controls
   bool strict = false;                   // data errors stop the run (they always do at start-up)
+  std::string screenshot;                // PNG of the last frame
   std::string checkSave;                 // print what a save slot file holds, then exit
 };
 

@@ -155,6 +155,18 @@ TEST_F(HalvikExeTest, ScriptTakesAScreenshotAndQuits) {
   EXPECT_EQ(be32(20), 720u);
 }
 
+TEST_F(HalvikExeTest, ScreenshotOptionSavesTheLastFrame) {
+  fs::path shot = dir_ / "last.png";
+  Result r = Run({"--headless", "--scene", "EngineTest", "--frames", "4", "--screenshot", shot.string(), "--log", "-"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("[4 0.067] Screenshot saved: " + shot.string()), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(shot));
+  // A screenshot that cannot be written fails the run.
+  Result bad = Run({"--headless", "--scene", "EngineTest", "--frames", "1", "--screenshot",
+                    (dir_ / "no" / "such" / "folder.png").string()});
+  EXPECT_EQ(bad.status, 1) << bad.err;
+}
+
 TEST_F(HalvikExeTest, UnfinishedScriptIsReported) {
   fs::path script = Write("wait.txt", "at 0 press Jump\non \"never logged\" quit\n");
   Result r = Run({"--headless", "--scene", "EngineTest", "--script", script.string(), "--frames", "5", "--log", "-"});
@@ -249,7 +261,7 @@ TEST_F(HalvikExeTest, CommandLineHelpAndMistakes) {
   Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--headless", "--scene", "--script", "--seconds", "--frames", "--seed", "--data-dir",
-                             "--log", "--expect-log", "--mobile", "--check-save"})
+                             "--log", "--expect-log", "--mobile", "--screenshot", "--check-save"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_EQ(Run({"--headless", "--frames", "-3"}).status, 1);
   EXPECT_EQ(Run({"--headless", "--no-such-option"}).status, 1);
