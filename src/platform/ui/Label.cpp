@@ -87,9 +87,16 @@ void Label::Draw(UIDrawContext& ctx) {
   float offsetY = (box.y - L.size.y) * vFactor;
   float top = ctx.screenHeight - screen.max.y;  // SDL frame: y down
   Color base = drawColor(ctx);
+  // Only a typing effect needs cut runs; the rest draws the layout as it is.
+  std::vector<RichTextRun> cut;
+  const std::vector<RichTextRun>* runs = &L.runs;
+  if (maxVisibleCharacters >= 0 && maxVisibleCharacters < L.characterCount) {
+    cut = RichText::VisibleRuns(L, maxVisibleCharacters);
+    runs = &cut;
+  }
 
   auto drawRuns = [&](Vec2 shift, const Color* only) {
-    for (const RichTextRun& r : RichText::VisibleRuns(L, maxVisibleCharacters)) {
+    for (const RichTextRun& r : *runs) {
       float lx = r.position.x + (box.x - L.lineWidths[size_t(r.line)]) * hFactor;
       float ly = r.position.y + offsetY;
       Color c = only ? *only : base;

@@ -194,3 +194,35 @@ TEST_F(RichTextTest, LabelAtTwiceTheScaleRendersTwiceAsLarge) {
 
 }  // namespace
 }  // namespace halvik
+
+namespace halvik {
+namespace {
+
+TEST_F(RichTextTest, ATypingLabelDrawsOnlyItsVisibleCharacters) {
+  Canvas* canvas = MakeCanvas();
+  auto* rt = MakeRect(&canvas->entity(), "Text", Vec2(0), Vec2(0), Vec2(0), Vec2(0, 600), Vec2(600, 100));
+  auto* label = rt->entity().AddComponent<Label>();
+  label->fontSize = 40;
+  label->text = "MMMM<color=red>MMMM</color>";
+  auto inked = [](int x0, int x1) {
+    int n = 0;
+    for (int y = 20; y < 120; ++y)
+      for (int x = x0; x < x1; ++x) n += Graphics::ReadPixel(x, y).r > 128;
+    return n;
+  };
+  float m = label->layout().runs[0].size.x / 4;
+  label->maxVisibleCharacters = 0;
+  Step();
+  EXPECT_EQ(inked(0, 600), 0);
+  label->maxVisibleCharacters = 2;
+  Step();
+  EXPECT_GT(inked(0, int(2 * m)), 50);
+  EXPECT_EQ(inked(int(2 * m) + 2, 600), 0);
+  label->maxVisibleCharacters = 6;  // into the red run
+  Step();
+  EXPECT_GT(inked(int(4 * m) + 2, int(6 * m)), 50);
+  EXPECT_EQ(inked(int(6 * m) + 2, 600), 0);
+}
+
+}  // namespace
+}  // namespace halvik
