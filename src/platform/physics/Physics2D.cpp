@@ -132,6 +132,8 @@ std::vector<Collider2D*> OverlapShape(const b2Shape& shape, Vec2 center, int mas
 
 }  // namespace
 
+void Physics2D::SyncTransforms() { PhysicsWorld::Flush(); }
+
 Rigidbody2D* RaycastHit2D::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 Entity* RaycastHit2D::entity() const { return collider ? &collider->entity() : nullptr; }
 

@@ -59,6 +59,9 @@ class Physics2D {
 
   // One physics step of `seconds`: what the engine runs on each fixed step.
   static void Simulate(float seconds);
+  // Puts colliders enabled or changed since the last step into the world now (a step or a
+  // query does it anyway).
+  static void SyncTransforms();
 };
 
 }  // namespace halvik

@@ -70,6 +70,7 @@ struct State {
   Filter filter;
   std::vector<Rigidbody2D*> bodies;
   std::vector<Collider2D*> colliders;  // attached ones
+  std::vector<Collider2D*> staticColliders;  // attached ones on a static body of their own
   std::vector<Collider2D*> loopColliders;
   std::vector<Ref<Collider2D>> pending;
   std::unordered_map<PairKey, int, PairHash> pairs;
@@ -77,6 +78,7 @@ struct State {
   std::array<uint32_t, 32> matrix{};
   bool matrixLoaded = false;
   bool stepping = false;
+  std::vector<Collider2D*> rebuild;  // scratch of Step
 };
 
 State& S() {
@@ -437,6 +439,7 @@ void PhysicsWorld::Attach(Collider2D& c) {
     }
   }
   if (hasLoop) s.loopColliders.push_back(&c);
+  if (c.ownBody_) s.staticColliders.push_back(&c);
   c.index_ = int(s.colliders.size());
   s.colliders.push_back(&c);
   if (rb) {
@@ -449,12 +452,11 @@ void PhysicsWorld::Detach(Collider2D& c) {
   State& s = S();
   c.pending_ = false;
   if (c.index_ < 0) return;
-  if (c.body_) {
-    if (c.ownBody_) {
-      s.world->DestroyBody(c.ownBody_);  // takes its fixtures along
-    } else {
-      for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
-    }
+  if (c.ownBody_) {
+    std::erase(s.staticColliders, &c);
+    s.world->DestroyBody(c.ownBody_);  // takes its fixtures along
+  } else if (c.body_) {
+    for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
   }
   c.fixtures_.clear();
   c.ownBody_ = nullptr;
@@ -515,40 +517,49 @@ void PhysicsWorld::Step(float dt) {
       body->SetAwake(true);
     }
   }
-  std::vector<Collider2D*> rebuild;
-  for (Collider2D* c : s.colliders) {
+  std::vector<Collider2D*>& rebuild = s.rebuild;
+  rebuild.clear();
+  auto layerAndShape = [&](Collider2D* c) {
     if (c->entity().layer != c->layer_) {
       c->layer_ = c->entity().layer;
       for (b2Fixture* f : c->fixtures_) f->Refilter();
     }
     Collider2D::Key key;
     c->ShapeKey(key);
-    if (key != c->key_) {
-      rebuild.push_back(c);
-      continue;
+    if (key == c->key_) return true;
+    rebuild.push_back(c);
+    return false;
+  };
+  // Colliders on bodies, visited with their body while its entity is at hand.
+  for (Rigidbody2D* rb : s.bodies)
+    for (Collider2D* c : rb->colliders_) {
+      if (!layerAndShape(c)) continue;
+      const Transform& t = c->entity().transform();
+      if (&rb->entity() == &c->entity() && !t.parent() && t.localRotation == rb->syncedRotation_ &&
+          c->placed_.m == glm::mat2(t.localScale.x, 0, 0, t.localScale.y))
+        continue;  // the common case: on its own body's entity, not turned or scaled since
+      if (!Near(Placement(*c, rb, rb->syncedAngle_), c->placed_)) rebuild.push_back(c);
     }
-    if (c->rigidbody_) {
-      if (&c->rigidbody_->entity() == &c->entity() && c->entity().transform().rotation() == c->rigidbody_->syncedRotation_ &&
-          !c->entity().parent() && c->placed_.m == glm::mat2(c->entity().transform().localScale.x, 0, 0, c->entity().transform().localScale.y))
-        continue;  // the common case: the collider sits on its own body's entity, unscaled since
-      if (!Near(Placement(*c, c->rigidbody_, c->rigidbody_->syncedAngle_), c->placed_)) rebuild.push_back(c);
-    } else {
-      Affine2 C = Affine2::Of(c->entity().transform());
-      if (!Near({C.m, {0, 0}}, {c->placed_.m, {0, 0}})) {
-        rebuild.push_back(c);
-      } else if (C.t != c->ownBodyPos_) {
-        c->ownBody_->SetTransform(b2Vec2(C.t.x, C.t.y), 0);
-        c->ownBodyPos_ = C.t;
-        b2AABB box;
-        box.lowerBound.Set(FLT_MAX, FLT_MAX);
-        box.upperBound.Set(-FLT_MAX, -FLT_MAX);
-        for (b2Fixture* f : c->fixtures_)
-          for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) box.Combine(f->GetAABB(i));
-        if (!c->fixtures_.empty()) WakeBodiesIn(world, box);  // a moved trigger must reach resting bodies
-      }
+  // Level geometry and triggers without a body: code may move them.
+  for (Collider2D* c : s.staticColliders) {
+    if (!layerAndShape(c)) continue;
+    Affine2 C = Affine2::Of(c->entity().transform());
+    if (!Near({C.m, {0, 0}}, {c->placed_.m, {0, 0}})) {
+      rebuild.push_back(c);
+    } else if (C.t != c->ownBodyPos_) {
+      c->ownBody_->SetTransform(b2Vec2(C.t.x, C.t.y), 0);
+      c->ownBodyPos_ = C.t;
+      b2AABB box;
+      box.lowerBound.Set(FLT_MAX, FLT_MAX);
+      box.upperBound.Set(-FLT_MAX, -FLT_MAX);
+      for (b2Fixture* f : c->fixtures_)
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) box.Combine(f->GetAABB(i));
+      if (!c->fixtures_.empty()) WakeBodiesIn(world, box);  // a moved trigger must reach resting bodies
     }
   }
-  for (Collider2D* c : rebuild) {
+  std::vector<Collider2D*> again;
+  again.swap(rebuild);
+  for (Collider2D* c : again) {
     Detach(*c);
     Attach(*c);
   }
@@ -574,12 +585,23 @@ void PhysicsWorld::Step(float dt) {
     }
     float angle = body->GetAngle();
     if (angle != rb->syncedAngle_) {
-      Vec3 e = t.eulerAngles();
-      t.SetRotation(QuatFromEuler({e.x, e.y, glm::degrees(angle)}));
+      Quat q = t.rotation();
+      if (q.x == 0 && q.y == 0) {
+        // Turned about z only, the usual case: no Euler round trip.
+        t.SetRotation(Quat(std::cos(angle * 0.5f), 0, 0, std::sin(angle * 0.5f)));
+      } else {
+        Vec3 e = EulerFromQuat(q);
+        t.SetRotation(QuatFromEuler({e.x, e.y, glm::degrees(angle)}));
+      }
       rb->syncedAngle_ = angle;
     }
-    rb->syncedPosition_ = t.position();
-    rb->syncedRotation_ = t.rotation();
+    if (!t.parent()) {
+      rb->syncedPosition_ = t.localPosition;
+      rb->syncedRotation_ = t.localRotation;
+    } else {
+      rb->syncedPosition_ = t.position();
+      rb->syncedRotation_ = t.rotation();
+    }
   }
   Dispatch();
 }
@@ -605,6 +627,7 @@ void PhysicsWorld::Reset() {
   for (Rigidbody2D* rb : s.bodies) rb->index_ = -1;
   s.bodies.clear();
   s.colliders.clear();
+  s.staticColliders.clear();
   s.loopColliders.clear();
   s.pending.clear();
   s.pairs.clear();
