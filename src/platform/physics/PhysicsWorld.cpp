@@ -79,6 +79,14 @@ struct State {
   bool matrixLoaded = false;
   bool stepping = false;
   std::vector<Collider2D*> rebuild;  // scratch of Step
+  // Pairs that stopped touching only because one collider's shapes were being remade: they
+  // are not over unless the next step finds them apart.
+  const Collider2D* remaking = nullptr;
+  struct Suspended {
+    Ref<Collider2D> a, b;
+    bool sensor;
+  };
+  std::unordered_map<PairKey, Suspended, PairHash> suspended;
 };
 
 State& S() {
@@ -92,7 +100,9 @@ void Listener::BeginContact(b2Contact* contact) {
   Collider2D* a = PhysicsWorld::ColliderOf(fa);
   Collider2D* b = PhysicsWorld::ColliderOf(fb);
   if (!a || !b || a == b) return;
-  if (S().pairs[MakeKey(a, b)]++ != 0) return;  // one enter per collider pair, however many shapes touch
+  PairKey key = MakeKey(a, b);
+  if (S().pairs[key]++ != 0) return;  // one enter per collider pair, however many shapes touch
+  if (S().suspended.erase(key)) return;  // touching again after its shapes were remade
   Event e;
   e.a = a;
   e.b = b;
@@ -120,9 +130,14 @@ void Listener::EndContact(b2Contact* contact) {
   Collider2D* a = PhysicsWorld::ColliderOf(fa);
   Collider2D* b = PhysicsWorld::ColliderOf(fb);
   if (!a || !b || a == b) return;
-  auto it = S().pairs.find(MakeKey(a, b));
+  PairKey key = MakeKey(a, b);
+  auto it = S().pairs.find(key);
   if (it == S().pairs.end() || --it->second > 0) return;
   S().pairs.erase(it);
+  if (S().remaking && (S().remaking == a || S().remaking == b)) {
+    S().suspended[key] = {a, b, fa->IsSensor() || fb->IsSensor()};
+    return;
+  }
   if (fa->IsSensor() || fb->IsSensor()) {
     Event e;
     e.kind = Event::Kind::TriggerExit;
@@ -560,13 +575,24 @@ void PhysicsWorld::Step(float dt) {
   std::vector<Collider2D*> again;
   again.swap(rebuild);
   for (Collider2D* c : again) {
+    s.remaking = c;
     Detach(*c);
+    s.remaking = nullptr;
     Attach(*c);
   }
 
   s.stepping = true;
   world.Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
   s.stepping = false;
+  for (auto& [key, p] : s.suspended)
+    if (p.sensor) {
+      Event e;
+      e.kind = Event::Kind::TriggerExit;
+      e.a = p.a;
+      e.b = p.b;
+      s.events.push_back(std::move(e));
+    }
+  s.suspended.clear();
 
   for (Rigidbody2D* rb : s.bodies) {
     b2Body* body = rb->body_;
@@ -631,6 +657,8 @@ void PhysicsWorld::Reset() {
   s.loopColliders.clear();
   s.pending.clear();
   s.pairs.clear();
+  s.suspended.clear();
+  s.remaking = nullptr;
   s.events.clear();
   s.world.reset();
   s.matrixLoaded = false;

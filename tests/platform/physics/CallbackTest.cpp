@@ -195,3 +195,34 @@ TEST_F(CallbackTest, LayerMatrixFromDataFile) {
 
 }  // namespace
 }  // namespace halvik::test
+
+namespace halvik::test {
+namespace {
+
+TEST_F(CallbackTest, ReshapingAColliderIsNoNewContact) {
+  Entity* zone = Engine::CreateEntity("zone");
+  auto* box = zone->AddComponent<BoxCollider2D>();
+  box->size = {2, 2};
+  box->isTrigger = true;
+  auto* log = zone->AddComponent<Recorder>();
+  Entity* ground = Box("ground", {0, -0.5f}, {10, 1}, false);
+  Entity* crate = Box("crate", {0, 0.5f}, {1, 1}, true);
+  auto* crateLog = crate->AddComponent<Recorder>();
+  Steps(5);
+  ASSERT_EQ(log->log, (std::vector<std::string>{"enter crate"}));
+  ASSERT_EQ(crateLog->Count("hit ground"), 1);
+  for (int i = 0; i < 10; ++i) {  // a squash tween on both
+    box->size = {2 + 0.1f * float(i), 2};
+    ground->transform().localScale = {1 + 0.01f * float(i), 1, 1};
+    Steps(1);
+  }
+  EXPECT_EQ(log->log, (std::vector<std::string>{"enter crate"}));
+  EXPECT_EQ(crateLog->Count("hit ground"), 1);
+  box->size = {0.1f, 0.1f};  // shrunk away from the crate: now it has left
+  box->offset = {0, 5};
+  Steps(1);
+  EXPECT_EQ(log->log, (std::vector<std::string>{"enter crate", "exit crate"}));
+}
+
+}  // namespace
+}  // namespace halvik::test
