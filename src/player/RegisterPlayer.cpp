@@ -3,6 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "player/BladeBehavior.h"
 #include "player/BulletBehaviour.h"
+#include "player/DamageCanvas.h"
 #include "player/GameObjectPool.h"
 #include "player/HealBehavior.h"
 #include "player/PlayerHealth.h"
@@ -18,6 +19,7 @@ void RegisterPlayerComponents() {
   ComponentRegistry::Add<BulletBehaviour>("BulletBehaviour");
   ComponentRegistry::Add<HealBehavior>("HealBehavior");
   ComponentRegistry::Add<ShotBurst>("ShotBurst");
+  ComponentRegistry::Add<DamageCanvas>("DamageCanvas");
 }
 
 }  // namespace halvik

@@ -13,6 +13,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Prefabs.h"
+#include "platform/ui/RegisterUI.h"
 #include "player/DamageMessage.h"
 #include "player/GameObjectPool.h"
 #include "player/PlayerHealth.h"
@@ -63,6 +64,7 @@ inline void RegisterEverythingTheTemplatesName() {
   RegisterPhysicsComponents();
   RegisterAnimComponents();
   RegisterAudioComponents();
+  RegisterUIComponents();
   RegisterPlayerComponents();
   if (!ComponentRegistry::Has("DisableOverTime"))
     ComponentRegistry::Add<DisableOverTimeStandIn>("DisableOverTime");
