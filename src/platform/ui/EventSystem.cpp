@@ -2,6 +2,8 @@
 
 #include "platform/core/ResetHooks.h"
 #include "platform/input/Input.h"
+#include "platform/input/OnScreenControls.h"
+#include "platform/render/Graphics.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
@@ -20,6 +22,7 @@ struct State {
   bool pointerKnown = false;
   bool dragging = false;
   bool overUI = false;
+  bool onControls = false;  // the pointer went down on the on-screen controls: not ours
 };
 
 State& S() {
@@ -88,6 +91,12 @@ void EventSystem::Process() {
   bool moved = s.pointerKnown && p != s.lastPointer;
   glm::vec2 previous = s.lastPointer;
   s.lastPointer = p;
+  // A touch that starts on the on-screen joystick or buttons steers the hero until it ends.
+  if (down && OnScreenControls::Covers(p, Graphics::ScreenSize())) s.onControls = true;
+  if (s.onControls) {
+    if (up || !held) s.onControls = false;
+    down = up = held = moved = false;
+  }
   // A pointer that never moved or pressed (a headless run, a pad player) hovers nothing.
   bool active = moved || down || up || held;
   if (s.pointerKnown || down || up) {

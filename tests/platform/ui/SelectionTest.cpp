@@ -1,4 +1,5 @@
 #include "platform/core/Log.h"
+#include "platform/input/OnScreenControls.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/CanvasGroup.h"
 #include "UIFixture.h"
@@ -172,6 +173,21 @@ TEST_F(SelectionTest, TransparentPicturesLetThePointerThroughAndTheTopmostWins) 
   EXPECT_EQ(EventSystem::Raycast(Center(under)), under->GetComponent<Image>());
   canvas->sortingOrder = 0;
   EXPECT_EQ(EventSystem::Raycast(Center(under)), over->GetComponent<Image>());
+}
+
+TEST_F(SelectionTest, TouchesOnTheOnScreenControlsAreNotUIPresses) {
+  Input::SetMobile(true);
+  Canvas* canvas = MakeCanvas();
+  auto* rt = MakeRect(&canvas->entity(), "Everywhere", Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
+  rt->entity().AddComponent<Image>();
+  auto* b = rt->entity().AddComponent<Button>();
+  int clicks = 0;
+  b->onClick.AddListener([&] { ++clicks; });
+  Step();
+  Tap(OnScreenControls::CentreOf("Jump", Graphics::ScreenSize()));
+  EXPECT_EQ(clicks, 0);
+  Tap(Vec2(640, 400));
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(SelectionTest, ABindingToAMissingEntityIsADataError) {
