@@ -8,9 +8,9 @@
 //
 // Data fields:
 //   "messageBoxContainer"  {"entity": path}: the message box; carries the box image
-//   "flashImage"           {"entity": path}: full-screen image for flashes, fades, game over
-//   "toBattleImage"        {"entity": path}: the sword-and-shield picture, scaled 0..1
-//   "message"              {"entity": path}: the rich-text label inside the message box
+//   "flashImage"           {"entity": path}: its Image, full screen, for flashes, fades, game over
+//   "toBattleImage"        {"entity": path}: its RectTransform, the sword-and-shield picture
+//   "message"              {"entity": path}: its Label, the rich text inside the message box
 //   "choiceOverlays"       [{"entity": path}, ...]: the choice buttons, label as first child
 #include "events/DialogueHolder.h"
 #include "events/TextAsset.h"
@@ -26,6 +26,9 @@
 namespace halvik {
 
 class AudioSource;
+class Image;
+class Label;
+class RectTransform;
 
 class DialogueHandler : public Component {
  public:
@@ -36,9 +39,9 @@ class DialogueHandler : public Component {
   static constexpr float SLIDE_SECONDS = 0.25f;
 
   Ref<Entity> messageBoxContainer;
-  Ref<Entity> flashImage;
-  Ref<Entity> toBattleImage;
-  Ref<Entity> message;
+  Ref<Image> flashImage;
+  Ref<RectTransform> toBattleImage;
+  Ref<Label> message;
   std::vector<Ref<Entity>> choiceOverlays;
   // The typing-sound source, added to the runner's entity when it starts.
   static Ref<AudioSource> dialogueStringSrc;
@@ -102,6 +105,7 @@ class DialogueHandler : public Component {
 
   int32_t currentID = -1;
   bool waitingForBreakpoint = false;
+  Ref<Image> messageImage;  // the image on messageBoxContainer, looked up at start
 };
 
 }  // namespace halvik

@@ -61,10 +61,12 @@ Routine DialogueString::Run() {
   size_t i = 0;
   while (i < text.size()) {
     if (typing && typing->clip && !typing->isPlaying()) typing->Play();
-    if (text[i] == '<') {
-      // A whole tag at once; a "<" that no ">" follows is shown as a character.
+    // A whole tag at once, and tags that follow each other all at once; a "<" that no ">"
+    // follows is shown as a character.
+    while (i < text.size() && text[i] == '<') {
       size_t close = text.find('>', i);
-      if (close != std::string::npos) i = close + 1;
+      if (close == std::string::npos) break;
+      i = close + 1;
     }
     if (runner) runner->SetMessageText(text.substr(0, i));
     co_await WaitForSecondsNoTimeScale(TYPE_DELAY);
@@ -73,9 +75,10 @@ Routine DialogueString::Run() {
   }
   if (!runner) co_return;
   runner->SetMessageText(text);
-  // The press that hurried the typing must be let go first.
-  while (AdvanceInput()) co_await WaitForSecondsNoTimeScale(Time::unscaledDeltaTime);
-  while (!AdvanceInput()) co_await WaitForSecondsNoTimeScale(Time::unscaledDeltaTime);
+  // The press that hurried the typing must be let go first. Looked at every frame (a frame
+  // ignores the time scale), so a key typed on a single frame is never missed.
+  while (AdvanceInput()) co_await NextFrame();
+  while (!AdvanceInput()) co_await NextFrame();
   co_await WaitForSecondsNoTimeScale(TYPE_DELAY);
   if (closeAfter && runner) runner->SetMessageY(DialogueHandler::MESSAGE_HIDDEN_Y);
   completed = true;
