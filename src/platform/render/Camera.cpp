@@ -2,6 +2,7 @@
 
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
 #include "platform/scene/Entity.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -30,6 +31,7 @@ Camera::~Camera() { std::erase(Cameras(), this); }
 
 void Camera::Fields(FieldTable<Camera>& t) {
   t.Add("fieldOfView", &Camera::fieldOfView);          // degrees, vertical; default shows 11.25 units at 10
+  t.Add("pixelPerfect", &Camera::pixelPerfect);        // snap to whole pixel scales, default true
   t.Add("nearClipPlane", &Camera::nearClipPlane);      // units, default 0.3
   t.Add("farClipPlane", &Camera::farClipPlane);        // units, default 1000
   t.Add("backgroundColor", &Camera::backgroundColor);  // colour the screen is cleared to
@@ -49,12 +51,27 @@ Camera* Camera::main() {
   return tagged ? tagged : any;
 }
 
+float Camera::effectiveFieldOfView() const {
+  if (!pixelPerfect) return fieldOfView;
+  // Units visible in the height at the reference distance, then the nearest whole scale.
+  constexpr float kReference = 10.0f;
+  float visible = 2 * kReference * std::tan(glm::radians(fieldOfView) * 0.5f);
+  float scale = std::max(1.0f, std::round(float(pixelHeight()) / (visible * kPixelsPerUnit)));
+  float snapped = float(pixelHeight()) / (scale * kPixelsPerUnit);
+  return glm::degrees(2 * std::atan(snapped * 0.5f / kReference));
+}
+
+float Camera::pixelScale() const {
+  float visible = 2 * 10.0f * std::tan(glm::radians(effectiveFieldOfView()) * 0.5f);
+  return float(pixelHeight()) / (visible * kPixelsPerUnit);
+}
+
 int Camera::pixelWidth() const { return std::max(1, Graphics::ScreenSize().x); }
 int Camera::pixelHeight() const { return std::max(1, Graphics::ScreenSize().y); }
 float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
 
 Vec2 Camera::VisibleHalfSize(float distance) const {
-  float h = distance * std::tan(glm::radians(fieldOfView) * 0.5f);
+  float h = distance * std::tan(glm::radians(effectiveFieldOfView()) * 0.5f);
   return {h * aspect(), h};
 }
 
@@ -67,7 +84,7 @@ Vec2 Camera::VisibleHalfSizeAtZ0() const {
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
   Vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());
-  float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+  float t = std::tan(glm::radians(effectiveFieldOfView()) * 0.5f);
   float d = local.z;
   if (std::abs(d) < 1e-6f) d = d < 0 ? -1e-6f : 1e-6f;
   float nx = local.x / (d * t * aspect());
@@ -76,7 +93,7 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
-  float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+  float t = std::tan(glm::radians(effectiveFieldOfView()) * 0.5f);
   float d = viewport.z;
   Vec3 local((viewport.x * 2 - 1) * d * t * aspect(), (viewport.y * 2 - 1) * d * t, d);
   return transform().position() + transform().rotation() * local;
@@ -110,7 +127,7 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix() const {
-  return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+  return glm::perspective(glm::radians(effectiveFieldOfView()), aspect(), nearClipPlane, farClipPlane);
 }
 
 glm::mat4 Camera::worldToPixelMatrix() const {

@@ -20,6 +20,9 @@ class Camera : public Component {
   static const float kDefaultFieldOfView;
 
   float fieldOfView = kDefaultFieldOfView;  // vertical, degrees
+  // Keeps pixel art crisp at any window size: the view is widened or narrowed a little so that
+  // at 10 units away one world unit covers a whole number of 16-pixel multiples on screen.
+  bool pixelPerfect = true;
   float nearClipPlane = 0.3f;               // units
   float farClipPlane = 1000.0f;             // units
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};  // the screen is cleared to it
@@ -36,6 +39,10 @@ class Camera : public Component {
   int pixelWidth() const;
   int pixelHeight() const;
   float aspect() const;
+  // The vertical field of view drawn with: fieldOfView, or its pixel-perfect neighbour.
+  float effectiveFieldOfView() const;
+  // Screen pixels per art pixel at 10 units away (4 on a 720-pixel screen).
+  float pixelScale() const;
 
   Vec3 WorldToScreenPoint(const Vec3& world) const;
   Vec3 ScreenToWorldPoint(const Vec3& screen) const;

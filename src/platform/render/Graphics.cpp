@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <map>
 #include <unordered_map>
 
 namespace halvik {
@@ -21,6 +22,13 @@ struct State {
   int generation = 0;
   Uint64 lastPresent = 0;
   std::unordered_map<std::string, SDL_Texture*> textures;
+  // Padded textures keep their picture, for variants and opacity.
+  struct Padded {
+    SDL_Surface* picture = nullptr;  // ARGB8888, not padded
+    std::map<int, SDL_Texture*> variants;  // by scale and flags
+    std::unordered_map<uint64_t, bool> opaque;
+  };
+  std::unordered_map<SDL_Texture*, Padded> padded;
 };
 
 State& S() {
@@ -180,6 +188,10 @@ SDL_Texture* Graphics::LoadPaddedTexture(std::string_view assetPath) {
         SDL_Rect lastRow{0, src->h - 1, src->w + 1, 1}, spareRow{0, src->h, src->w + 1, 1};
         SDL_BlitSurface(pad, &lastRow, pad, &spareRow);
         texture = SDL_CreateTextureFromSurface(s.renderer, pad);
+        if (texture) {
+          s.padded[texture].picture = src;
+          src = nullptr;
+        }
       }
       if (!texture) Log::Errorf("assets/{}: {}", assetPath, img ? SDL_GetError() : IMG_GetError());
       else SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -201,6 +213,12 @@ glm::ivec2 Graphics::TextureSize(SDL_Texture* texture) {
 }
 
 void Graphics::ClearTextureCache() {
+  for (auto& [t, p] : S().padded) {
+    for (auto& [k, v] : p.variants)
+      if (v) SDL_DestroyTexture(v);
+    if (p.picture) SDL_FreeSurface(p.picture);
+  }
+  S().padded.clear();
   for (auto& [k, t] : S().textures)
     if (t) SDL_DestroyTexture(t);
   S().textures.clear();
@@ -208,6 +226,56 @@ void Graphics::ClearTextureCache() {
 }
 
 int Graphics::Generation() { return S().generation; }
+
+SDL_Texture* Graphics::TextureVariant(SDL_Texture* padded, int scale, bool opaque, bool flipX, bool flipY) {
+  State& s = S();
+  auto it = s.padded.find(padded);
+  if (it == s.padded.end() || !it->second.picture || scale < 1) return nullptr;
+  auto& p = it->second;
+  const int key = scale * 8 + (opaque ? 1 : 0) + (flipX ? 2 : 0) + (flipY ? 4 : 0);
+  if (auto v = p.variants.find(key); v != p.variants.end()) return v->second;
+  SDL_Texture* texture = nullptr;
+  const int w = p.picture->w * scale, h = p.picture->h * scale;
+  constexpr int kMaxPixels = 2048 * 2048;  // larger sheets are drawn scaled instead
+  if (w * h <= kMaxPixels) {
+    if (SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      const auto* src = static_cast<const Uint32*>(p.picture->pixels);
+      auto* dst = static_cast<Uint32*>(big->pixels);
+      const int srcPitch = p.picture->pitch / 4, dstPitch = big->pitch / 4;
+      for (int y = 0; y < h; ++y) {
+        const int sy = (flipY ? h - 1 - y : y) / scale;
+        for (int x = 0; x < w; ++x) dst[y * dstPitch + x] = src[sy * srcPitch + (flipX ? w - 1 - x : x) / scale];
+      }
+      texture = SDL_CreateTextureFromSurface(s.renderer, big);
+      SDL_FreeSurface(big);
+      if (texture) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+  }
+  p.variants[key] = texture;
+  return texture;
+}
+
+bool Graphics::IsOpaque(SDL_Texture* padded, const glm::ivec4& rect) {
+  State& s = S();
+  auto it = s.padded.find(padded);
+  if (it == s.padded.end() || !it->second.picture) return false;
+  auto& p = it->second;
+  uint64_t key = uint64_t(uint16_t(rect.x)) | uint64_t(uint16_t(rect.y)) << 16 | uint64_t(uint16_t(rect.z)) << 32 |
+                 uint64_t(uint16_t(rect.w)) << 48;
+  if (auto o = p.opaque.find(key); o != p.opaque.end()) return o->second;
+  bool opaque = rect.x >= 0 && rect.y >= 0 && rect.z > 0 && rect.w > 0 && rect.x + rect.z <= p.picture->w &&
+                rect.y + rect.w <= p.picture->h;
+  const auto* px = static_cast<const Uint32*>(p.picture->pixels);
+  const int pitch = p.picture->pitch / 4;
+  for (int y = rect.y; opaque && y < rect.y + rect.w; ++y)
+    for (int x = rect.x; x < rect.x + rect.z; ++x)
+      if ((px[y * pitch + x] >> 24) != 0xff) {
+        opaque = false;
+        break;
+      }
+  p.opaque[key] = opaque;
+  return opaque;
+}
 
 glm::u8vec4 Graphics::ReadPixel(int x, int y) {
   SDL_Renderer* r = Renderer();

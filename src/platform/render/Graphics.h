@@ -52,6 +52,13 @@ class Graphics {
   // SDL's software triangle filler maps u = 0..1 onto texel 0..width-1, so without the spare
   // column a drawn quad would lose its last texel. Source rectangles in pixels work unchanged.
   static SDL_Texture* LoadPaddedTexture(std::string_view assetPath);
+  // For SDL's rectangle copies, which are fast only unscaled, unflipped and unblended: a copy
+  // of a padded texture's picture enlarged `scale` times (nearest), mirrored as asked, with
+  // blending off when `opaque`. Null when unknown or too large (callers then draw otherwise).
+  static SDL_Texture* TextureVariant(SDL_Texture* padded, int scale, bool opaque, bool flipX = false,
+                                     bool flipY = false);
+  // Every pixel of the rectangle of a padded texture's picture is fully opaque. Cached.
+  static bool IsOpaque(SDL_Texture* padded, const glm::ivec4& rect);
   static glm::ivec2 TextureSize(SDL_Texture* texture);
   static void ClearTextureCache();
   // Changes whenever cached textures become invalid (Init, Shutdown, ClearTextureCache), so

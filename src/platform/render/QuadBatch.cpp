@@ -14,10 +14,15 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
   Add(texture, px, texel, colors);
 }
 
+void QuadBatch::Use(SDL_Texture* texture) {
+  if (texture == texture_) return;
+  if (!vertices_.empty()) Flush();
+  texture_ = texture;
+}
+
 void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::vec2 (&texel)[4], const SDL_Color (&colors)[4]) {
-  if (texture != texture_) {
-    if (!vertices_.empty()) Flush();
-    texture_ = texture;
+  if (texture != source_) {
+    source_ = texture;
     padded_ = glm::max(glm::vec2(Graphics::TextureSize(texture)), glm::vec2(2));
   }
   // Canonical corner order on screen: bottom-left, bottom-right, top-right, top-left.
@@ -42,25 +47,59 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
       seen[slot[i]] = true;
       t[slot[i]] = texel[i];
     }
-    // Only upright pictures: SDL's flipped rectangle copy lands a pixel off, so mirrored quads
-    // take the exact triangle path.
     rect = seen[0] && seen[1] && seen[2] && seen[3] && t[0].x == t[3].x && t[1].x == t[2].x && t[0].y == t[1].y &&
-           t[3].y == t[2].y && t[0].x < t[1].x && t[3].y < t[0].y;
+           t[3].y == t[2].y && t[0].x != t[1].x && t[3].y != t[0].y;
   }
-  const int base = int(vertices_.size());
+  // A mirrored picture is copied from a mirrored copy of the sheet (SDL's own flipped copy
+  // lands a pixel off); without one it takes the triangle path.
+  const bool flipX = rect && t[0].x > t[1].x, flipY = rect && t[3].y > t[0].y;
+  int base = 0;
+  glm::vec2 size = padded_;
+  int scale = 1;
+  SDL_Texture* use = texture;
   if (rect) {
-    // Copied as a rectangle: SDL truncates u × width to the source pixel, so nudge inwards of
-    // rounding by a hundredth of a pixel.
+    // Copied as a rectangle. SDL copies fast only unscaled and unblended: at a whole-number
+    // scale draw from a copy enlarged that much, and an opaque picture without blending.
+    const float sw = std::abs(t[1].x - t[0].x), sh = std::abs(t[0].y - t[3].y);
+    const float kx = (x1 - x0) / sw, ky = (y1 - y0) / sh;
+    const bool whole = texture && kx == ky && kx >= 1 && kx <= 8 && kx == float(int(kx)) && sw == float(int(sw)) &&
+                       sh == float(int(sh));
+    SDL_Texture* variant = nullptr;
+    if (whole) {
+      const glm::ivec4 src(int(std::min(t[0].x, t[1].x)), int(std::min(t[0].y, t[3].y)), int(sw), int(sh));
+      const bool opaque = colors[0].a == 255 && Graphics::IsOpaque(texture, src);
+      variant = Graphics::TextureVariant(texture, int(kx), opaque, flipX, flipY);
+    }
+    if (variant) {
+      use = variant;
+      scale = int(kx);
+      size = glm::vec2(Graphics::TextureSize(variant));
+      // Texels of the mirrored copy: the picture's width (height) minus the original's.
+      const glm::vec2 picture = padded_ - glm::vec2(1);
+      for (glm::vec2& v : t) {
+        if (flipX) v.x = picture.x - v.x;
+        if (flipY) v.y = picture.y - v.y;
+      }
+    } else if (flipX || flipY) {
+      rect = false;
+    }
+  }
+  if (rect) {
+    Use(use);
+    base = int(vertices_.size());
+    // SDL truncates u × width to the source pixel: nudge by a hundredth of a pixel.
     const glm::vec2 corner[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
     for (int s = 0; s < 4; ++s) {
-      glm::vec2 uv = (t[s] + glm::vec2(0.01f)) / padded_;
+      glm::vec2 uv = glm::min((t[s] * float(scale) + glm::vec2(0.01f)) / size, glm::vec2(1));  // SDL refuses u > 1
       vertices_.push_back(SDL_Vertex{SDL_FPoint{corner[s].x, corner[s].y}, colors[0], SDL_FPoint{uv.x, uv.y}});
     }
   } else {
+    Use(texture);
+    base = int(vertices_.size());
     // Filled as triangles: u = 1 lands on texel width-1 of the padded picture, that is on the
-    // last real texel's far edge.
-    // SDL's own rectangle test would still catch some turned or mirrored quads of one colour
-    // and copy them upright; a colour a 255th apart on one corner keeps them triangles.
+    // last real texel's far edge. SDL's own rectangle test would still catch some turned or
+    // mirrored quads of one colour and copy them upright; a colour a 255th apart on one
+    // corner keeps them triangles.
     const glm::vec2 span = padded_ - glm::vec2(1);
     for (int i = 0; i < 4; ++i) {
       glm::vec2 uv = texel[i] / span;
@@ -71,8 +110,7 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
   }
   // For a rectangle: bottom-left, bottom-right, top-left, then bottom-right, top-right,
   // top-left, the pair SDL's software renderer recognises and copies. Other quads are split
-  // along the other diagonal, which SDL leaves to its triangle filler (it would otherwise
-  // copy a transposed picture as an upright one).
+  // along the other diagonal.
   static const int rectOrder[6] = {0, 1, 3, 1, 2, 3};
   static const int triangleOrder[6] = {0, 1, 2, 0, 2, 3};
   for (int i : rect ? rectOrder : triangleOrder) indices_.push_back(base + i);

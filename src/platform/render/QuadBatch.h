@@ -26,8 +26,11 @@ class QuadBatch {
   int drawCalls = 0;  // SDL_RenderGeometry calls made
 
  private:
-  SDL_Texture* texture_ = nullptr;
-  glm::vec2 padded_{1, 1};  // the texture's size with its spare column and row
+  void Use(SDL_Texture* texture);
+
+  SDL_Texture* texture_ = nullptr;  // of the run being collected
+  SDL_Texture* source_ = nullptr;   // the padded texture last given
+  glm::vec2 padded_{1, 1};          // its size with the spare column and row
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

@@ -85,7 +85,14 @@ TEST_F(CameraTest, ScreenPointsFollowTheWindowSize) {
   Camera* cam = MakeCamera();
   EXPECT_NEAR(cam->aspect(), 640.0f / 480.0f, 1e-5f);
   EXPECT_TRUE(Near(cam->WorldToScreenPoint({0, 0, 0}), {320, 240, 10}, 1e-3f));
-  EXPECT_NEAR(cam->VisibleHalfSizeAtZ0().x, 5.625f * 640.0f / 480.0f, 1e-4f);
+  // 480 pixels would show 11.25 units at 2.67 pixels per art pixel: snapped to 3, the view
+  // shows 10 units, each exactly 48 pixels.
+  EXPECT_NEAR(cam->pixelScale(), 3.0f, 1e-4f);
+  EXPECT_NEAR(cam->VisibleHalfSizeAtZ0().y, 5.0f, 1e-4f);
+  EXPECT_NEAR(cam->VisibleHalfSizeAtZ0().x, 5.0f * 640.0f / 480.0f, 1e-4f);
+  EXPECT_NEAR(cam->WorldToScreenPoint({1, 0, 0}).x - 320, 48.0f, 1e-3f);
+  cam->pixelPerfect = false;  // the field of view as set
+  EXPECT_NEAR(cam->VisibleHalfSizeAtZ0().y, 5.625f, 1e-4f);
 }
 
 }  // namespace

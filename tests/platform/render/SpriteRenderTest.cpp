@@ -51,6 +51,11 @@ TEST_F(SpriteRenderTest, FlipXAndATurnAboutYBothMirror) {
   r->flipX = true;
   Step();
   Quadrants flipped = ReadQuadrants();
+  EXPECT_COLOR(Rgb(608, 344), kGreen);  // mirrored in place, to the pixel
+  EXPECT_COLOR(Rgb(639, 344), kGreen);
+  EXPECT_COLOR(Rgb(640, 344), kRed);
+  EXPECT_COLOR(Rgb(671, 344), kRed);
+  EXPECT_COLOR(Rgb(672, 344), kBlack);
   EXPECT_COLOR(flipped.topLeft, kGreen);
   EXPECT_COLOR(flipped.topRight, kRed);
   EXPECT_COLOR(flipped.bottomLeft, kWhite);
