@@ -1,6 +1,7 @@
 #include "PhysicsTestSupport.h"
 
 #include "platform/physics/Collision2D.h"
+#include "platform/core/Resources.h"
 #include "platform/scene/Layers.h"
 
 namespace halvik::test {
@@ -222,6 +223,62 @@ TEST_F(CallbackTest, ReshapingAColliderIsNoNewContact) {
   box->offset = {0, 5};
   Steps(1);
   EXPECT_EQ(log->log, (std::vector<std::string>{"enter crate", "exit crate"}));
+}
+
+}  // namespace
+}  // namespace halvik::test
+
+namespace halvik::test {
+namespace {
+
+// Notes when, within a frame, it sees its body move and hears of its landing.
+class OrderProbe : public Component {
+ public:
+  std::vector<std::string>* out = nullptr;
+  void FixedUpdate() override { out->push_back("fixed"); }
+  void OnCollisionEnter2D(const Collision2D&) override { out->push_back("hit"); }
+  void Update() override { out->push_back("update"); }
+};
+
+TEST_F(CallbackTest, StepRunsAfterFixedUpdateAndCallbacksBeforeFixedStepRoutines) {
+  Box("ground", {0, -0.5f}, {10, 1}, false);
+  Entity* crate = Box("crate", {0, 0.52f}, {1, 1}, true);
+  std::vector<std::string> order;
+  auto* probe = crate->AddComponent<OrderProbe>();
+  probe->out = &order;
+  Step(1, 0);  // start the components
+  probe->StartRoutine([](std::vector<std::string>* out) -> Routine {
+    co_await WaitForFixedUpdate();
+    out->push_back("routine");
+  }(&order));
+  Steps(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"update", "fixed", "hit", "routine", "update"}));
+  // With a tiny time scale no step runs at all.
+  Time::timeScale = 0.00002f;
+  Vec3 at = crate->transform().position();
+  Body(crate)->SetVelocity({5, 0});
+  Step(30);
+  EXPECT_EQ(crate->transform().position(), at);
+}
+
+}  // namespace
+}  // namespace halvik::test
+
+namespace halvik::test {
+namespace {
+
+TEST_F(CallbackTest, MisspelledLayerInTheMatrixNamesFileAndLayer) {
+  Resources::SetRoot(HALVIK_SOURCE_DIR "/tests/platform/physics/fixtures/badlayers");
+  Layers::Reload();
+  try {
+    Physics2D::GetIgnoreLayerCollision(0, 8);
+    ADD_FAILURE() << "no error";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("assets/layers.json"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("\"Playr\""), std::string::npos) << e.what();
+  }
+  Resources::SetRoot(HALVIK_SOURCE_DIR "/assets");
+  Layers::Reload();
 }
 
 }  // namespace

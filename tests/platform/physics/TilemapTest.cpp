@@ -106,7 +106,7 @@ TEST_F(TilemapTest, TileKindsFromTiled) {
 
 TEST_F(TilemapTest, AnimatedTileSpeedIsDrawnBetweenItsBounds) {
   AnimatedTile tile;
-  Tilemap* none = nullptr;
+  Tilemap* none = Engine::CreateEntity("map")->AddComponent<Tilemap>();
   TileAnimationData anim;
   EXPECT_FALSE(tile.GetTileAnimationData({0, 0}, *none, anim));  // no sprites, no animation
   tile.m_AnimatedSprites = {TileSprite{"a", 0, {}}, TileSprite{"a", 1, {}}};
