@@ -6,6 +6,7 @@
 #include "player/DamageCanvas.h"
 #include "player/GameObjectPool.h"
 #include "player/HealBehavior.h"
+#include "player/LevelUpPanel.h"
 #include "player/PlayerHealth.h"
 #include "player/ShotBurst.h"
 
@@ -20,6 +21,7 @@ void RegisterPlayerComponents() {
   ComponentRegistry::Add<HealBehavior>("HealBehavior");
   ComponentRegistry::Add<ShotBurst>("ShotBurst");
   ComponentRegistry::Add<DamageCanvas>("DamageCanvas");
+  ComponentRegistry::Add<LevelUpPanel>("LevelUpPanel");
 }
 
 }  // namespace halvik
