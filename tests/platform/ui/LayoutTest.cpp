@@ -3,6 +3,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "UIFixture.h"
 
+#include <SDL.h>
+
 namespace halvik {
 namespace {
 
@@ -121,6 +123,21 @@ TEST_F(LayoutTest, LayoutGroupStacksAndScrollViewMovesItsContent) {
   Input::ScriptPointer(false, start + Vec2(0, 130));
   Step();
   EXPECT_NEAR(content->ScreenRect().max.y, v.max.y + 130, 0.01f);
+
+  // The mouse wheel over the view scrolls it: a step towards the player moves the list up.
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = int(v.center().x);
+  motion.motion.y = int(720 - v.center().y);
+  SDL_PushEvent(&motion);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  wheel.wheel.preciseY = -1;
+  SDL_PushEvent(&wheel);
+  view->entity().AddComponent<Image>()->color = Color(0, 0, 0, 0.5f);  // a background to point at
+  Step();
+  EXPECT_NEAR(content->ScreenRect().max.y, v.max.y + 130 + EventSystem::kWheelStep, 0.01f);
 }
 
 TEST_F(LayoutTest, FilledImagesShowTheirFillAndCanvasGroupsFade) {
