@@ -416,6 +416,10 @@ void PhysicsWorld::Attach(Collider2D& c) {
         }
         // Box2D refuses slivers; a zero-size box is simply no shape.
         if (std::fabs(PolygonArea(pts)) < 4 * b2_linearSlop * b2_linearSlop) break;
+        bool sliver = false;
+        for (size_t i = 0; i < pts.size(); ++i)
+          sliver = sliver || b2DistanceSquared(pts[i], pts[(i + 1) % pts.size()]) <= b2_linearSlop * b2_linearSlop;
+        if (sliver) break;
         b2PolygonShape poly;
         poly.Set(pts.data(), int32(pts.size()));
         fd.shape = &poly;

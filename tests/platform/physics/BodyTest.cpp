@@ -176,3 +176,26 @@ TEST_F(BodyTest, PrefabFieldsSetBodyAndCollider) {
 
 }  // namespace
 }  // namespace halvik::test
+
+namespace halvik::test {
+namespace {
+
+TEST_F(BodyTest, DegenerateShapesAreSkippedNotFatal) {
+  // Zero and hair-thin sizes (a shrink tween's last frames) make no shape and no crash.
+  for (Vec2 size : {Vec2(0, 0), Vec2(0.002f, 100), Vec2(1, 0), Vec2(-1, -1)}) {
+    Entity* e = Box("thin", {0, 0}, size, true);
+    Steps(2);
+    EXPECT_TRUE(std::isfinite(e->transform().position().y));
+    Engine::DestroyImmediate(e);
+  }
+  auto* c = Engine::CreateEntity("dot")->AddComponent<CircleCollider2D>();
+  c->radius = 0;
+  Steps(2);
+  EXPECT_FALSE(Physics2D::OverlapPoint({0, 0}));
+  // A negative size is mirrored, not refused.
+  Entity* m = Box("mirrored", {5, 0}, {-1, -1}, false);
+  EXPECT_EQ(Physics2D::OverlapPoint({5.4f, 0.4f}), m->GetComponent<BoxCollider2D>());
+}
+
+}  // namespace
+}  // namespace halvik::test
