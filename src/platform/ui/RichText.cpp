@@ -1,6 +1,7 @@
 #include "platform/ui/RichText.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ResetHooks.h"
 #include "platform/ui/Fonts.h"
 
 #include <algorithm>
@@ -220,8 +221,15 @@ struct Parser {
   }
 };
 
-const Sprite* FindIcon(const Token& t) {
+// Missing icons are reported once each (until the next Engine::Reset).
+std::set<std::string>& Reported() {
   static std::set<std::string> reported;
+  return reported;
+}
+const bool resetRegistered = RegisterReset([] { Reported().clear(); });
+
+const Sprite* FindIcon(const Token& t) {
+  std::set<std::string>& reported = Reported();
   const SpriteSheet* sheet = nullptr;
   try {
     sheet = SpriteSheet::Get(t.sheet);
