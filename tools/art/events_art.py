@@ -161,7 +161,68 @@ def game_over(w=320, h=180):
     return img
 
 
+def stage_room(w=320, h=180):
+    """The event test room: a stone wall with a window band over a wooden floor."""
+    img = canvas(w, h)
+    floor = int(h * 0.72)
+    for y in range(h):
+        for x in range(w):
+            if y >= floor:
+                plank = (x // 40 + (y - floor) // 8) % 2
+                base = (112, 74, 42, 255) if plank else (100, 64, 36, 255)
+                if (y - floor) % 8 == 0 or (x + (y - floor) // 8 * 20) % 40 == 0:
+                    base = (70, 44, 26, 255)
+                img[y][x] = base
+            else:
+                row = y // 12
+                off = 12 if row % 2 else 0
+                mortar = y % 12 == 0 or (x + off) % 24 == 0
+                shade = ((x * 7 + y * 13) // 24) % 3
+                stone = [(92, 96, 112, 255), (84, 88, 104, 255), (98, 100, 118, 255)][shade]
+                img[y][x] = (58, 60, 72, 255) if mortar else stone
+                if 40 <= y < 80 and (60 <= x < 110 or 210 <= x < 260):
+                    img[y][x] = mix((120, 170, 230, 255), (200, 230, 255, 255), (y - 40) / 40)
+                    if x in (85, 235) or y == 60:
+                        img[y][x] = (60, 44, 30, 255)
+    return img
+
+
+def sage(w=16, h=24):
+    """A robed figure facing right, for the event test room."""
+    art = [
+        "......hhhh......",
+        ".....hhhhhh.....",
+        "....hhsssshh....",
+        "....hssesssh....",
+        "....hsssssss....",
+        ".....sssss......",
+        "......bbb.......",
+        ".....rrrrrr.....",
+        "....rrrrrrrr....",
+        "...rrryrrrrrr...",
+        "...rrryrrrrsr...",
+        "...rrryrrrrsr...",
+        "...rrryrrrrr....",
+        "...rrryrrrrr....",
+        "...rrrrrrrrr....",
+        "...rrrrrrrrr....",
+        "..rrrrrrrrrrr...",
+        "..rrrrrrrrrrr...",
+        "..rrrrrrrrrrr...",
+        "..rrrrrrrrrrr...",
+        "..rrrrrrrrrrr...",
+        "...kk.....kk....",
+        "..kkk.....kkk...",
+        "................",
+    ]
+    colours = {".": (0, 0, 0, 0), "h": (220, 220, 228, 255), "s": (236, 190, 150, 255), "e": (30, 20, 30, 255),
+               "b": (220, 220, 228, 255), "r": (70, 60, 150, 255), "y": (230, 200, 80, 255), "k": (50, 36, 30, 255)}
+    return [[colours[c] for c in row] for row in art]
+
+
 PICTURES = {
+    "event_stage_room.png": stage_room,
+    "event_sage.png": sage,
     "event_box.png": message_box,
     "event_choice.png": choice_button,
     "event_swordshield.png": sword_shield,
