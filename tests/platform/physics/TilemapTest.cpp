@@ -3,6 +3,7 @@
 #include "platform/core/Resources.h"
 #include "platform/physics/TileOutline.h"
 #include "platform/physics/TilemapCollider2D.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Tilemap.h"
@@ -183,6 +184,78 @@ TEST_F(TilemapTest, RayFromInsideGroundHitsAtOnce) {
   EXPECT_NE(Physics2D::OverlapPoint({10, 0.5f}), nullptr);  // deep inside the outline
   EXPECT_EQ(Physics2D::OverlapPoint({10, 1.5f}), nullptr);
   EXPECT_NE(Physics2D::OverlapBox({10, 0.5f}, {0.2f, 0.2f}, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace halvik::test
+
+namespace halvik::test {
+namespace {
+
+// Tile 0 is solid; tile 1 is a half-height ledge drawn in Tiled's collision editor; tile 2
+// does not collide.
+const char* kShapes = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" width="3" height="1" tilewidth="16" tileheight="16" infinite="0">
+ <tileset firstgid="1" name="t" tilewidth="16" tileheight="16" tilecount="3" columns="3">
+  <image source="../tiles/t.png" width="48" height="16"/>
+  <tile id="1"><objectgroup><object id="1" x="0" y="8" width="16" height="8"/></objectgroup></tile>
+  <tile id="2"><properties><property name="colliderType" value="None"/></properties></tile>
+ </tileset>
+ <layer id="1" name="L" width="3" height="1"><data encoding="csv">1,2,3</data></layer>
+</map>)";
+
+TEST_F(TilemapTest, TileShapesAndColliderTypes) {
+  Entity* e = Engine::CreateEntity("L");
+  e->AddComponent<Tilemap>()->map = ParseTileMap(kShapes, "scenes/Shapes.tmx");
+  e->AddComponent<TilemapCollider2D>();
+  auto top = [](float x) {
+    RaycastHit2D h = Physics2D::Raycast({x, 5}, {0, -1}, 10);
+    return h ? h.point.y : -1.0f;
+  };
+  EXPECT_NEAR(top(0.5f), 1, 1e-4f);
+  EXPECT_NEAR(top(1.5f), 0.5f, 1e-4f);  // the lower half of the cell
+  EXPECT_FLOAT_EQ(top(2.5f), -1);      // no collider
+  // A body on the ledge rests at its height.
+  Entity* crate = Box("crate", {1.5f, 2}, {0.5f, 0.5f}, true);
+  Steps(100);
+  EXPECT_NEAR(crate->transform().position().y, 0.75f, 0.03f);
+}
+
+}  // namespace
+}  // namespace halvik::test
+
+namespace halvik::test {
+namespace {
+
+TEST_F(TilemapTest, HeroAndEnemyGroundRaysFindTheTileFloor) {
+  SceneManager::LoadSceneNow("PhysicsTest");
+  int player = Layers::Index("Player"), enemy = Layers::Index("Enemy");
+  // The hero's pivot is at its feet: the collider sits above the body's position.
+  Entity* hero = Box("hero", {7, 3}, {0.8f, 1.6f}, true, player);
+  hero->GetComponent<BoxCollider2D>()->offset = {0, 0.8f};
+  Body(hero)->SetFreezeRotation(true);
+  Body(hero)->SetGravityScale(6);
+  Entity* slime = Box("slime", {9, 3}, {1, 0.6f}, true, enemy);
+  auto grounded = [&] {
+    Vec2 p = Body(hero)->position();
+    return bool(Physics2D::Raycast(p, {0, -1}, 0.2f, Layers::Mask({"Default", "Enemy"})));
+  };
+  auto slimeGrounded = [&] {
+    Bounds b = slime->GetComponent<BoxCollider2D>()->bounds();
+    return bool(Physics2D::Raycast({b.center.x, b.center.y}, {0, -1}, 0.6f * b.size().y, Layers::Mask({"Default"})));
+  };
+  EXPECT_FALSE(grounded());
+  EXPECT_FALSE(slimeGrounded());
+  Steps(60);
+  EXPECT_TRUE(grounded());
+  EXPECT_TRUE(slimeGrounded());
+  // A jump: up and off the ground, back down again.
+  Body(hero)->SetVelocity({0, 0});
+  Body(hero)->AddForce({0, 1800});
+  Steps(3);
+  EXPECT_FALSE(grounded());
+  Steps(120);
+  EXPECT_TRUE(grounded());
 }
 
 }  // namespace
