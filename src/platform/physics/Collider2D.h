@@ -53,7 +53,7 @@ class Collider2D : public Component {
   Bounds bounds() const;
   // The body the collider moves with; null for level geometry or while inactive.
   Rigidbody2D* attachedRigidbody() const;
-  bool OverlapPoint(Vec2 worldPoint) const;
+  virtual bool OverlapPoint(Vec2 worldPoint) const;
   // Touching or overlapping after the last physics step.
   bool IsTouching(const Collider2D& other) const;
   // Shapes in the entity's frame (computed on demand).

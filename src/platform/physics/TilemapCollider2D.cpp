@@ -9,6 +9,25 @@ void TilemapCollider2D::Fields(FieldTable<TilemapCollider2D>& t) { t.Inherit<Col
 
 void TilemapCollider2D::Refresh() { InvalidateShapes(); }
 
+bool TilemapCollider2D::OverlapPoint(Vec2 world) const {
+  const Tilemap* map = GetComponent<Tilemap>();
+  if (!map) return false;
+  Affine2 A = Affine2::Of(transform());
+  if (glm::determinant(A.m) == 0) return false;
+  Vec2 local = A.Inverse().Apply(world) - offset;
+  glm::ivec2 cell = Tilemap::WorldToCell({local.x, local.y, 0});
+  const TileBase* tile = map->GetTile(cell);
+  if (!tile) return false;
+  TileData data;
+  tile->GetTileData(cell, *map, data);
+  if (data.colliderType == TileColliderType::None) return false;
+  if (data.colliderType == TileColliderType::Grid || tile->collisionRects.empty()) return true;
+  Vec2 in = local - Vec2(cell);
+  for (const glm::vec4& r : tile->collisionRects)
+    if (in.x >= r.x && in.x <= r.x + r.z && in.y >= r.y && in.y <= r.y + r.w) return true;
+  return false;
+}
+
 void TilemapCollider2D::BuildShapes(std::vector<ColliderShape>& out) const {
   const Tilemap* map = GetComponent<Tilemap>();
   if (!map) return;

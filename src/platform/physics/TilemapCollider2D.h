@@ -14,6 +14,8 @@ class TilemapCollider2D : public Collider2D {
 
   // Rebuilds the geometry after the tile map changed.
   void Refresh();
+  // By the cell under the point: no walk along the outlines.
+  bool OverlapPoint(Vec2 worldPoint) const override;
 
  protected:
   void BuildShapes(std::vector<ColliderShape>& out) const override;

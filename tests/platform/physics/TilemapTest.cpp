@@ -260,3 +260,24 @@ TEST_F(TilemapTest, HeroAndEnemyGroundRaysFindTheTileFloor) {
 
 }  // namespace
 }  // namespace halvik::test
+
+namespace halvik::test {
+namespace {
+
+TEST_F(TilemapTest, PointInsideTilesByCell) {
+  Entity* e = Engine::CreateEntity("L");
+  e->transform().SetPosition({10, 20, 0});  // a layer placed away from the origin
+  e->AddComponent<Tilemap>()->map = ParseTileMap(kShapes, "scenes/Shapes.tmx");
+  auto* col = e->AddComponent<TilemapCollider2D>();
+  struct Case {
+    Vec2 p;
+    bool inside;
+  };
+  for (Case c : {Case{{10.5f, 20.9f}, true}, Case{{11.5f, 20.4f}, true}, Case{{11.5f, 20.6f}, false}, Case{{12.5f, 20.5f}, false},
+                 Case{{9.9f, 20.5f}, false}, Case{{10.5f, 21.1f}, false}})
+    EXPECT_EQ(col->OverlapPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
+  EXPECT_EQ(Physics2D::OverlapPoint({10.5f, 20.5f}), col);
+}
+
+}  // namespace
+}  // namespace halvik::test
