@@ -45,7 +45,7 @@ std::shared_ptr<TileMapData> BigMap() {
 }
 
 struct Scene {
-  Scene() {
+  explicit Scene(int spriteCount = kSprites) {
     Engine::Reset();
     Log::SetStderr(false);
     Resources::SetRoot(HALVIK_SOURCE_DIR "/assets");
@@ -64,7 +64,7 @@ struct Scene {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> x(90.5f, 109.5f), y(45, 55);
     const char* sprites[] = {"renderHero:walk0", "renderHero:walk2", "renderSlime:idle", "renderCrate"};
-    for (int i = 0; i < kSprites; ++i) {
+    for (int i = 0; i < spriteCount; ++i) {
       Entity* e = Engine::CreateEntity("Sprite");
       e->transform().SetPosition({x(rng), y(rng), 0});
       auto* r = e->AddComponent<SpriteRenderer>();
@@ -103,6 +103,24 @@ void BM_RenderFrame(benchmark::State& state) {
              s.tiles, s.quads, s.drawCalls);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The world map's view: the same map with the camera four units below, turned -25 degrees,
+// and a world map's handful of sprites (hero, markers), which lie tilted on the plane.
+void BM_RenderFrameTilted(benchmark::State& state) {
+  Scene scene(10);
+  Camera::main()->transform().SetPosition({100, 46, -10});
+  Camera::main()->transform().SetEulerAngles({-25, 0, 0});
+  Engine::Step(1.0f / 60);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    Engine::Step(1.0f / 60);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["median_ms"] = Median(ms);
+  fmt::print("tilted frame: median {:.2f} ms over {} frames ({} tiles)\n", Median(ms), ms.size(), RenderSystem::lastFrame().tiles);
+}
+BENCHMARK(BM_RenderFrameTilted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The floor underneath: the same number of 64 x 64 copies made straight with SDL_RenderCopy.
 void BM_RawSdlCopies(benchmark::State& state) {

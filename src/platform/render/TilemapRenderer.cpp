@@ -9,6 +9,8 @@
 #include "platform/scene/Entity.h"
 #include "platform/scene/Tilemap.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +20,10 @@ void TilemapRenderer::Fields(FieldTable<TilemapRenderer>& t) {
   t.Inherit<Renderer>();  // sortingOrder: default from the layer's place among the map's layers
   t.Add("color", &TilemapRenderer::color);                    // tint, default white
   t.Add("animationSpeed", &TilemapRenderer::animationSpeed);  // 1 plays animations as authored
+}
+
+TilemapRenderer::~TilemapRenderer() {
+  if (flat_ && flatGeneration_ == Graphics::Generation()) SDL_DestroyTexture(flat_);
 }
 
 void TilemapRenderer::Awake() {
@@ -113,15 +119,16 @@ bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
 
   // The cells the screen can show: where the rays through its corners meet the layer plane.
   int c0 = 0, r0 = 0, c1 = layer->width - 1, r1 = layer->height - 1;  // cell x and y ranges
+  bool cornersOnPlane = false;
   {
     const glm::mat4 toLocal = glm::inverse(model);
-    const Camera& cam = *view.camera;
-    Vec3 origin = Vec3(toLocal * glm::vec4(cam.transform().position(), 1));
+    const Camera& camera = *view.camera;
+    Vec3 origin = Vec3(toLocal * glm::vec4(camera.transform().position(), 1));
     const Vec2 corners[4] = {{0, 0}, {view.screen.x, 0}, {view.screen.x, view.screen.y}, {0, view.screen.y}};
     glm::vec2 lo(1e9f), hi(-1e9f);
-    bool all = true;
+    bool all = true;  // every corner's ray meets the plane
     for (const Vec2& s : corners) {
-      Vec3 far = Vec3(toLocal * glm::vec4(cam.ScreenToWorldPoint({s.x, s.y, cam.farClipPlane}), 1));
+      Vec3 far = Vec3(toLocal * glm::vec4(camera.ScreenToWorldPoint({s.x, s.y, camera.farClipPlane}), 1));
       Vec3 dir = far - origin;
       float t = std::abs(dir.z) > 1e-7f ? -origin.z / dir.z : -1;
       if (t <= 0 || t > 1) {
@@ -132,6 +139,7 @@ bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
       lo = glm::min(lo, hit);
       hi = glm::max(hi, hit);
     }
+    cornersOnPlane = all;
     if (all) {
       c0 = std::max(c0, int(std::floor(lo.x - maxTileSize_.x)));
       r0 = std::max(r0, int(std::floor(lo.y - maxTileSize_.y)));
@@ -153,44 +161,116 @@ bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
   if (tint.a <= 0) return false;
   const SDL_Color sdlColor = tint.ToSDL();
   const float seconds = Time::time;
-  bool any = false;
-  for (int y = r0; y <= r1; ++y) {
-    const int row = layer->height - 1 - y;
-    const uint32_t* gids = &layer->gids[size_t(row) * size_t(layer->width)];
-    for (int x = c0; x <= c1; ++x) {
-      const uint32_t raw = gids[x];
-      uint32_t gid = raw & kGidMask;
-      if (gid == 0 || gid >= tiles_.size()) continue;
-      const TileInfo* info = &tiles_[gid];
-      if (!info->frameGids.empty()) {
-        int local = FrameAt(gid, seconds);
-        const Tileset* ts = map.TilesetFor(gid);
-        uint32_t shown = ts && local >= 0 ? uint32_t(ts->firstGid + local) : gid;
-        if (shown < tiles_.size()) info = &tiles_[shown];
-      }
-      if (info->texture < 0) continue;
-      SDL_Texture* tex = textures_[size_t(info->texture)].texture;
-      if (!tex) continue;
-      // Corners bottom-left, bottom-right, top-right, top-left; v0 is the picture's top.
-      const float tx0 = float(info->rect.x), ty0 = float(info->rect.y);
-      const float tx1 = tx0 + float(info->rect.z), ty1 = ty0 + float(info->rect.w);
-      glm::vec2 uv[4] = {{tx0, ty1}, {tx1, ty1}, {tx1, ty0}, {tx0, ty0}};
-      if (raw & kGidFlipD) std::swap(uv[0], uv[2]);
-      if (raw & kGidFlipH) {
-        std::swap(uv[0], uv[1]);
-        std::swap(uv[2], uv[3]);
-      }
-      if (raw & kGidFlipV) {
-        std::swap(uv[0], uv[3]);
-        std::swap(uv[1], uv[2]);
-      }
-      const glm::vec2 min{float(x), float(y)};
-      if (view.DrawQuad(batch, tex, mvp, min, min + info->size, uv, sdlColor)) {
-        ++view.tiles;
-        any = true;
+
+  // Each tile of the range: its texture, its cell rectangle and its texel corners.
+  auto forEachTile = [&](auto&& emit) {
+    for (int y = r0; y <= r1; ++y) {
+      const int row = layer->height - 1 - y;
+      const uint32_t* gids = &layer->gids[size_t(row) * size_t(layer->width)];
+      for (int x = c0; x <= c1; ++x) {
+        const uint32_t raw = gids[x];
+        uint32_t gid = raw & kGidMask;
+        if (gid == 0 || gid >= tiles_.size()) continue;
+        const TileInfo* info = &tiles_[gid];
+        if (!info->frameGids.empty()) {
+          int local = FrameAt(gid, seconds);
+          const Tileset* ts = map.TilesetFor(gid);
+          uint32_t shown = ts && local >= 0 ? uint32_t(ts->firstGid + local) : gid;
+          if (shown < tiles_.size()) info = &tiles_[shown];
+        }
+        if (info->texture < 0) continue;
+        SDL_Texture* tex = textures_[size_t(info->texture)].texture;
+        if (!tex) continue;
+        // Corners bottom-left, bottom-right, top-right, top-left; y0 is the picture's top.
+        const float tx0 = float(info->rect.x), ty0 = float(info->rect.y);
+        const float tx1 = tx0 + float(info->rect.z), ty1 = ty0 + float(info->rect.w);
+        glm::vec2 uv[4] = {{tx0, ty1}, {tx1, ty1}, {tx1, ty0}, {tx0, ty0}};
+        if (raw & kGidFlipD) std::swap(uv[0], uv[2]);
+        if (raw & kGidFlipH) {
+          std::swap(uv[0], uv[1]);
+          std::swap(uv[2], uv[3]);
+        }
+        if (raw & kGidFlipV) {
+          std::swap(uv[0], uv[3]);
+          std::swap(uv[1], uv[2]);
+        }
+        const glm::vec2 min{float(x), float(y)};
+        emit(tex, min, min + info->size, uv);
       }
     }
+  };
+
+  // A camera pitched over an unturned layer sees each screen row as one row of the layer
+  // plane (the world map's tilt). SDL's software triangle filler is far too slow for a screen
+  // of tiles, so the layer is drawn flat into a picture at one texel per art pixel with fast
+  // rectangle copies, and each screen row is copied, stretched, from its row of that picture.
+  const Camera& cam = *view.camera;
+  const Vec3 camRight = cam.transform().right();
+  const bool tiltedPlane = cornersOnPlane && std::abs(camRight.x - 1) < 1e-5f && std::abs(cam.transform().forward().y) > 1e-4f &&
+                           model[0][1] == 0 && model[0][2] == 0 && model[1][0] == 0 && model[1][2] == 0 && model[0][0] > 0 &&
+                           model[1][1] > 0;
+  SDL_Renderer* sdl = Graphics::Renderer();
+  const int tw = std::max(map.tileWidth, 1), th = std::max(map.tileHeight, 1);
+  const int cRight = c1 + int(std::ceil(maxTileSize_.x)), rTop = r1 + int(std::ceil(maxTileSize_.y));
+  const long long flatW = (long long)(cRight - c0) * tw, flatH = (long long)(rTop - r0) * th;
+  if (tiltedPlane && sdl && flatW > 0 && flatH > 0 && flatW * flatH <= 16ll * 1024 * 1024) {
+    if (flatGeneration_ != Graphics::Generation() || flatSize_.x < flatW || flatSize_.y < flatH) {
+      if (flat_ && flatGeneration_ == Graphics::Generation()) SDL_DestroyTexture(flat_);
+      flatSize_ = glm::max(flatGeneration_ == Graphics::Generation() ? flatSize_ : glm::ivec2(0), glm::ivec2(int(flatW), int(flatH)));
+      flat_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, flatSize_.x, flatSize_.y);
+      flatGeneration_ = Graphics::Generation();
+      if (flat_) SDL_SetTextureBlendMode(flat_, SDL_BLENDMODE_BLEND);
+    }
+    if (flat_) {
+      batch.Flush();  // what is queued goes to the screen first
+      SDL_Texture* screen = SDL_GetRenderTarget(sdl);
+      SDL_SetRenderTarget(sdl, flat_);
+      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+      SDL_RenderClear(sdl);
+      QuadBatch flat;
+      forEachTile([&](SDL_Texture* tex, glm::vec2 min, glm::vec2 max, const glm::vec2 (&uv)[4]) {
+        const float x0 = (min.x - float(c0)) * float(tw), x1 = (max.x - float(c0)) * float(tw);
+        const float y0 = (float(rTop) - max.y) * float(th), y1 = (float(rTop) - min.y) * float(th);
+        const glm::vec2 px[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+        flat.Add(tex, px, uv, SDL_Color{255, 255, 255, 255});
+        ++view.tiles;
+      });
+      flat.Flush();
+      SDL_SetRenderTarget(sdl, screen);
+      // Rows of the screen through the layer plane, at their pixel centres.
+      const glm::mat4 toLocal = glm::inverse(model);
+      const float planeZ = model[3][2];
+      const float W = view.screen.x, H = view.screen.y;
+      bool any = false;
+      for (int y = 0; y < int(H); ++y) {
+        Vec3 a, b;
+        const float sy = H - (float(y) + 0.5f);
+        if (!cam.ScreenToPlanePoint({0, sy}, planeZ, a) || !cam.ScreenToPlanePoint({W, sy}, planeZ, b)) continue;
+        const Vec3 la = Vec3(toLocal * glm::vec4(a, 1)), lb = Vec3(toLocal * glm::vec4(b, 1));
+        const float fy = (float(rTop) - 0.5f * (la.y + lb.y)) * float(th);
+        const int row = int(std::floor(fy));
+        if (row < 0 || row >= flatH) continue;
+        const float fxL = (la.x - float(c0)) * float(tw), fxR = (lb.x - float(c0)) * float(tw);
+        if (fxR <= fxL) continue;
+        const float tx0 = std::max(0.0f, std::floor(fxL)), tx1 = std::min(float(flatW), std::ceil(fxR));
+        if (tx1 <= tx0) continue;
+        const float sx0 = (tx0 - fxL) / (fxR - fxL) * W, sx1 = (tx1 - fxL) / (fxR - fxL) * W;
+        const glm::vec2 px[4] = {{sx0, float(y + 1)}, {sx1, float(y + 1)}, {sx1, float(y)}, {sx0, float(y)}};
+        const glm::vec2 texel[4] = {{tx0, float(row + 1)}, {tx1, float(row + 1)}, {tx1, float(row)}, {tx0, float(row)}};
+        batch.Add(flat_, px, texel, sdlColor);
+        any = true;
+      }
+      return any;
+    }
   }
+
+  bool any = false;
+  forEachTile([&](SDL_Texture* tex, glm::vec2 min, glm::vec2 max, const glm::vec2 (&uv)[4]) {
+    if (view.DrawQuad(batch, tex, mvp, min, max, uv, sdlColor)) {
+      ++view.tiles;
+      any = true;
+    }
+  });
   return any;
 }
 

@@ -22,6 +22,7 @@ class TilemapRenderer : public Renderer {
   float animationSpeed = 1;      // multiplies the frame durations' pace
 
   TilemapRenderer() { sortingOrder = kUnsetOrder; }
+  ~TilemapRenderer() override;
   static void Fields(FieldTable<TilemapRenderer>& t);
   void Awake() override;
   bool Draw(RenderView& view, QuadBatch& batch) override;
@@ -49,6 +50,10 @@ class TilemapRenderer : public Renderer {
   std::vector<TileInfo> tiles_;  // by gid
   std::vector<TextureSlot> textures_;
   glm::vec2 maxTileSize_{1, 1};
+  // The layer drawn flat for a tilted camera (see Draw).
+  SDL_Texture* flat_ = nullptr;
+  glm::ivec2 flatSize_{0};
+  int flatGeneration_ = -1;
 };
 
 }  // namespace halvik

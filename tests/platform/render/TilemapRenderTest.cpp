@@ -49,6 +49,35 @@ TEST_F(TilemapRenderTest, TiltedViewCullsToTheVisibleTrapezoid) {
   EXPECT_COLOR(Rgb(2, 2), kBlue);  // the far edge of the view still on the map
 }
 
+TEST_F(TilemapRenderTest, TiltedViewPutsEveryCellWhereTheCameraProjectsIt) {
+  // A checkerboard of green and blue cells seen by the world-map camera: the centre of each
+  // cell, projected by the camera, shows that cell's colour, near and far.
+  const int w = 60, h = 40;
+  std::string csv;
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col) {
+      int y = h - 1 - row;
+      csv += std::string((col + y) % 2 ? "3" : "2") + (row + 1 < h || col + 1 < w ? "," : "");
+    }
+  std::string text = fmt::format(
+      "<?xml version=\"1.0\"?><map version=\"1.8\" orientation=\"orthogonal\" width=\"{0}\" height=\"{1}\" "
+      "tilewidth=\"16\" tileheight=\"16\"><tileset firstgid=\"1\" source=\"../tiles/solid.tsx\"/>"
+      "<layer id=\"1\" name=\"L\" width=\"{0}\" height=\"{1}\"><data encoding=\"csv\">{2}</data></layer></map>",
+      w, h, csv);
+  MakeTilemap(ParseTileMap(text, "scenes/Checker.tmx"));
+  Camera* cam = MakeCamera({30.3f, 16.2f, -10}, {-25, 0, 0});
+  Step();
+  int checked = 0;
+  for (int y = 14; y < 36; y += 3)
+    for (int x = 18; x < 44; x += 5) {
+      Vec3 s = cam->WorldToScreenPoint({x + 0.5f, y + 0.5f, 0});
+      if (s.x < 2 || s.y < 2 || s.x > 1277 || s.y > 717) continue;
+      EXPECT_COLOR(RgbAtScreen(s), (x + y) % 2 ? kBlue : kGreen) << x << "," << y;
+      ++checked;
+    }
+  EXPECT_GT(checked, 20);
+}
+
 TEST_F(TilemapRenderTest, AnimatedTilesFollowTheirFramesOnTheGameClock) {
   MakeCamera({0.5f, 0.5f, -10});
   TilemapRenderer* tiles = MakeTilemap(FilledMap(1, 1, 1));  // tile 0: red 100 ms, green 100 ms
