@@ -188,8 +188,8 @@ int RunGame(const GameOptions& o) {
   uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   Random::InitState(seed);
 
+  std::vector<std::string> screenshots;  // before the script, whose target holds on to it
   std::optional<InputScript> script;
-  std::vector<std::string> screenshots;
   bool screenshotFailed = false;
   try {
     if (!o.script.empty()) script = InputScript::Load(o.script);
