@@ -1,0 +1,35 @@
+#include "enemies/FuzzyEnemy.h"
+
+#include <cmath>
+
+namespace halvik {
+
+void FuzzyEnemy::Fields(FieldTable<FuzzyEnemy>& t) {
+  t.Inherit<Enemy>();
+  t.Add("jumpHori", &FuzzyEnemy::jumpHori);  // float impulse, default 5
+}
+
+Routine FuzzyEnemy::MainRoutine() {
+  co_await WaitForEndOfFrame();
+  Ref<Entity> player;
+  for (;;) {
+    player = FindPlayer();
+    co_await WaitForEndOfFrame();
+    if (player) break;
+  }
+  while (entity().activeInHierarchy()) {
+    if (isGrounded && player && Rigid()) {
+      const float myX = transform().position().x;
+      const float playerX = player->transform().position().x;
+      const float d = std::fabs(myX - playerX);
+      const float dir = myX < playerX ? 1.0f : -1.0f;
+      if (d < 5) rigid->AddForce({dir * jumpHori, jumpHeight}, ForceMode2D::Impulse);
+      else if (d < 12) rigid->AddForce({dir * jumpHori * 3, jumpHeight}, ForceMode2D::Impulse);
+      else rigid->AddForce({0, jumpHeight}, ForceMode2D::Impulse);
+      co_await WaitForSeconds(0.5f);
+    }
+    co_await WaitForEndOfFrame();
+  }
+}
+
+}  // namespace halvik

@@ -1,0 +1,186 @@
+#pragma once
+// Shared set-up for the enemy tests: the real assets and templates, a player that records
+// what reaches it, level geometry, a camera and the "Ded" and "DMG" pools as recorders.
+#include "enemies/Enemy.h"
+#include "enemies/EnemyHealth.h"
+#include "enemies/RegisterEnemies.h"
+#include "events/DialogueHandler.h"
+#include "platform/anim/RegisterAnim.h"
+#include "platform/audio/RegisterAudio.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/RegisterPhysics.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RegisterRender.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Prefabs.h"
+#include "player/DamageMessage.h"
+#include "player/GameObjectPool.h"
+#include "player/RegisterPlayer.h"
+#include "state/GameDataHolder.h"
+#include "support/EngineTest.h"
+
+#include <string>
+#include <vector>
+
+namespace halvik::test {
+
+// The timed self-deactivation helper of the world library, which this executable does not
+// link: the same behaviour.
+class DisableOverTimeStandIn : public Component {
+ public:
+  float lifeTime = 1;
+  static void Fields(FieldTable<DisableOverTimeStandIn>& t) { t.Add("lifeTime", &DisableOverTimeStandIn::lifeTime); }
+  void OnEnable() override { StartRoutine(Off()); }
+  Routine Off() {
+    co_await WaitForSeconds(lifeTime);
+    entity().SetActive(false);
+  }
+};
+
+// Records every "Damage", "ShowText" and "OnDeath" its entity receives.
+class Recorder : public Component {
+ public:
+  std::vector<DamageMessage> hits;
+  std::vector<std::string> texts;
+  int deaths = 0;
+  void Damage(const DamageMessage& m) { hits.push_back(m); }
+  void ShowText(const std::string& s) { texts.push_back(s); }
+  void OnDeath() { ++deaths; }
+  bool HandleMessage(std::string_view name, const MessageArg& arg) override {
+    static const MessageTable<Recorder> table{
+        {"Damage", &Recorder::Damage}, {"ShowText", &Recorder::ShowText}, {"OnDeath", &Recorder::OnDeath}};
+    return table.Call(*this, name, arg) || Component::HandleMessage(name, arg);
+  }
+};
+
+class EnemyFixture : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Resources::SetRoot(HALVIK_SOURCE_DIR "/assets");
+    Prefabs::Clear();
+    Layers::Reload();
+    RegisterRenderComponents();
+    RegisterPhysicsComponents();
+    RegisterAnimComponents();
+    RegisterAudioComponents();
+    RegisterPlayerComponents();
+    RegisterEnemyComponents();
+    if (!ComponentRegistry::Has("DisableOverTime")) ComponentRegistry::Add<DisableOverTimeStandIn>("DisableOverTime");
+    GameDataHolder::instance = GameData();
+    DialogueHandler::IS_RUNNING = false;
+  }
+  void TearDown() override {
+    GameDataHolder::instance = GameData();
+    DialogueHandler::IS_RUNNING = false;
+    EngineTest::TearDown();
+  }
+
+  static int Layer(const char* name) { return Layers::Index(name); }
+  static void Physics(int steps) { Step(steps, Time::fixedDeltaTime); }
+
+  // The player: tagged, on its own layer, a kinematic body (enemies do not shove it) and a
+  // recorder in place of its health.
+  Entity* MakePlayer(Vec2 at) {
+    Entity* p = Engine::CreateEntity("Player");
+    p->tag = "Player";
+    p->layer = Layer("Player");
+    p->transform().SetPosition({at.x, at.y, 0});
+    p->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    p->AddComponent<BoxCollider2D>()->size = {0.8f, 1.8f};
+    player = p->AddComponent<Recorder>();
+    return p;
+  }
+
+  // Level geometry: a static box on "Default".
+  Entity* MakeWall(Vec2 center, Vec2 size) {
+    Entity* e = Engine::CreateEntity("Wall");
+    e->transform().SetPosition({center.x, center.y, 0});
+    e->AddComponent<BoxCollider2D>()->size = size;
+    return e;
+  }
+  // A floor whose top is at y = 0.
+  Entity* MakeFloor(float x0 = -60, float x1 = 60) { return MakeWall({(x0 + x1) / 2, -0.5f}, {x1 - x0, 1}); }
+
+  Entity* MakeCamera(Vec3 at) {
+    Entity* e = Engine::CreateEntity("Main Camera");
+    e->tag = "MainCamera";
+    e->transform().SetPosition(at);
+    e->AddComponent<Camera>();
+    return e;
+  }
+
+  // A pool of recorders under `key`.
+  static std::vector<Recorder*> MakeRecorderPool(const std::string& key, int size) {
+    std::vector<Ref<Entity>> copies;
+    std::vector<Recorder*> out;
+    for (int i = 0; i < size; ++i) {
+      Entity* e = Engine::CreateEntity(key);
+      out.push_back(e->AddComponent<Recorder>());
+      e->SetActive(false);
+      copies.emplace_back(e);
+    }
+    GameObjectPool::gameObjectPool[key] = copies;
+    return out;
+  }
+  static std::vector<std::string> Texts(const std::vector<Recorder*>& pool) {
+    std::vector<std::string> out;
+    for (auto* r : pool) out.insert(out.end(), r->texts.begin(), r->texts.end());
+    return out;
+  }
+  static int ActiveCount(std::string_view key) {
+    int n = 0;
+    auto it = GameObjectPool::gameObjectPool.find(key);
+    if (it == GameObjectPool::gameObjectPool.end()) return -1;
+    for (auto& e : it->second)
+      if (e && e->activeSelf()) ++n;
+    return n;
+  }
+  static std::vector<Entity*> Active(std::string_view key) {
+    std::vector<Entity*> out;
+    auto it = GameObjectPool::gameObjectPool.find(key);
+    if (it == GameObjectPool::gameObjectPool.end()) return out;
+    for (auto& e : it->second)
+      if (e && e->activeSelf()) out.push_back(e.get());
+    return out;
+  }
+
+  // An enemy made in code: a body of mass 1 that does not turn, a box, a sprite, health and
+  // the kind T, its fields set by `setup` before it wakes.
+  template <class T, class F>
+  T* MakeEnemy(Vec2 at, F setup, Vec2 size = {0.8f, 0.8f}) {
+    Engine::BeginBuild();
+    Entity* e = Engine::CreateEntity("Enemy");
+    e->layer = Layer("Enemy");
+    e->transform().SetPosition({at.x, at.y, 0});
+    auto* body = e->AddComponent<Rigidbody2D>();
+    body->SetFreezeRotation(true);
+    auto* box = e->AddComponent<BoxCollider2D>();
+    box->size = size;
+    box->friction = 0;
+    e->AddComponent<SpriteRenderer>();
+    e->AddComponent<EnemyHealth>();
+    T* t = e->AddComponent<T>();
+    setup(*t, *body);
+    Engine::EndBuild(e);
+    return t;
+  }
+  template <class T>
+  T* MakeEnemy(Vec2 at) {
+    return MakeEnemy<T>(at, [](T&, Rigidbody2D&) {});
+  }
+
+  // A template made at a place.
+  static Entity* Spawn(const char* prefab, Vec2 at) { return Prefabs::Instantiate(prefab, {at.x, at.y, 0}); }
+
+  Recorder* player = nullptr;
+};
+
+}  // namespace halvik::test
