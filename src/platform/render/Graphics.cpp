@@ -31,9 +31,10 @@ struct State {
   std::unordered_map<SDL_Texture*, Padded> padded;
 };
 
+// Never destroyed: SDL objects it holds must outlive static destruction at exit.
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 }  // namespace

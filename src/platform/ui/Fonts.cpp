@@ -44,9 +44,10 @@ struct State {
   int generation = -1;
 };
 
+// Never destroyed: SDL objects it holds must outlive static destruction at exit.
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 void DropTextures(bool destroy) {
