@@ -120,6 +120,11 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
 void QuadBatch::Flush() {
   if (vertices_.empty()) return;
   if (SDL_Renderer* r = Graphics::Renderer()) {
+    if (texture_) {
+      // Vertex colours tint; a modulation the UI left on a shared sheet must not.
+      SDL_SetTextureColorMod(texture_, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture_, 255);
+    }
     SDL_RenderGeometry(r, texture_, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
     ++drawCalls;
   }

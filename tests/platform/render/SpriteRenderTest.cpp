@@ -112,6 +112,20 @@ TEST_F(SpriteRenderTest, ColourTintsAndItsAlphaIsTheOpacity) {
   EXPECT_FALSE(r->isVisible());
 }
 
+TEST_F(SpriteRenderTest, ModulationLeftOnASharedSheetDoesNotTintTheWorld) {
+  MakeCamera();
+  SpriteRenderer* upright = MakeSprite("quads");
+  SpriteRenderer* turned = MakeSprite("quads", {3, 0, 0});
+  turned->transform().SetEulerAngles({0, 0, 45});  // drawn as triangles
+  SDL_Texture* sheet = upright->sprite->texture();
+  ASSERT_NE(sheet, nullptr);
+  SDL_SetTextureColorMod(sheet, 255, 0, 0);  // as a UI image tinted red would leave it
+  SDL_SetTextureAlphaMod(sheet, 40);
+  Step();
+  EXPECT_COLOR(ReadQuadrants().bottomRight, kWhite);
+  EXPECT_COLOR(RgbAtScreen(Camera::main()->WorldToScreenPoint({3.35f, 0, 0})), kWhite);  // its white corner
+}
+
 TEST_F(SpriteRenderTest, SortingOrderDecidesWhatIsOnTopThenDistance) {
   MakeCamera();
   SpriteRenderer* front = MakeSprite("strip:red", {0, -0.5f, 0}, 2);
