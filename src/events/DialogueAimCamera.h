@@ -5,6 +5,11 @@
 
 namespace halvik {
 
+template <>
+struct EnumTypeName<EaseType> {
+  static constexpr std::string_view name = "EaseType";
+};
+
 class DialogueAimCamera : public DialogueCommand<DialogueAimCamera> {
  public:
   static constexpr std::string_view kTypeName = "DialogueAimCamera";
