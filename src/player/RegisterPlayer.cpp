@@ -1,14 +1,21 @@
 #include "player/RegisterPlayer.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "player/BattleHandler.h"
 #include "player/BladeBehavior.h"
 #include "player/BulletBehaviour.h"
+#include "player/CameraMovement.h"
+#include "player/CharacterMovement.h"
 #include "player/DamageCanvas.h"
+#include "player/EncounterRegions.h"
 #include "player/GameObjectPool.h"
 #include "player/HealBehavior.h"
 #include "player/LevelUpPanel.h"
 #include "player/PlayerHealth.h"
+#include "player/PlayerMovement.h"
 #include "player/ShotBurst.h"
+#include "player/TileBounds.h"
+#include "player/WorldMapTile.h"
 
 namespace halvik {
 
@@ -22,6 +29,13 @@ void RegisterPlayerComponents() {
   ComponentRegistry::Add<ShotBurst>("ShotBurst");
   ComponentRegistry::Add<DamageCanvas>("DamageCanvas");
   ComponentRegistry::Add<LevelUpPanel>("LevelUpPanel");
+  ComponentRegistry::Add<PlayerMovement>("PlayerMovement");
+  ComponentRegistry::Add<EncounterRegions>("EncounterRegions");
+  ComponentRegistry::Add<BattleHandler>("BattleHandler");
+  ComponentRegistry::Add<CameraMovement>("CameraMovement");
+  ComponentRegistry::Add<TileBounds>("TileBounds");
+  ComponentRegistry::Add<CharacterMovement>("CharacterMovement");
+  WorldMapTile::Register();
 }
 
 }  // namespace halvik

@@ -1,0 +1,35 @@
+#include "player/BattleHandler.h"
+
+#include "platform/core/Log.h"
+#include "player/EncounterRegions.h"
+
+#include <string>
+
+namespace halvik {
+
+void BattleHandler::Fields(FieldTable<BattleHandler>& t) {
+  t.Add("enemyDatabase", &BattleHandler::enemyDatabase);  // list of prefabs
+}
+
+void BattleHandler::OnEnable() { Spawn(EncounterRegions::GetRandomEncounter()); }
+
+void BattleHandler::Spawn(const std::vector<int>& group) {
+  const auto& points = entity().children();
+  for (size_t i = 0; i < group.size(); ++i) {
+    const int g = group[i];
+    Log::Info("Encounter!" + std::to_string(g));
+    if (g == -1) continue;
+    // A group that does not fit this area is reported and skipped, not a crash.
+    if (i >= points.size()) {
+      Log::Error("Encounter group entry " + std::to_string(i) + " has no spawn point in " + entity().name + ".");
+      continue;
+    }
+    if (g < 0 || size_t(g) >= enemyDatabase.size() || !enemyDatabase[size_t(g)]) {
+      Log::Error("Encounter group names enemy " + std::to_string(g) + ", not in the enemy database of " + entity().name + ".");
+      continue;
+    }
+    enemyDatabase[size_t(g)].Instantiate(points[i]->transform().position(), Quat(1, 0, 0, 0));
+  }
+}
+
+}  // namespace halvik

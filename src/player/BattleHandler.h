@@ -1,0 +1,28 @@
+#pragma once
+// The battle set-up of a battle area: when it becomes active it draws one enemy group of the
+// current encounter region and makes its enemies at the spawn points, which are this
+// entity's children in order.
+//
+// Data fields:
+//   "enemyDatabase"  list of enemy prefabs; a group's entries index it
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldTable.h"
+#include "platform/scene/Prefabs.h"
+
+#include <vector>
+
+namespace halvik {
+
+class BattleHandler : public Component {
+ public:
+  std::vector<PrefabRef> enemyDatabase;
+
+  static void Fields(FieldTable<BattleHandler>& t);
+
+  // Makes the enemies of a group (one entry per spawn point, -1 for none).
+  void Spawn(const std::vector<int>& group);
+
+  void OnEnable() override;
+};
+
+}  // namespace halvik

@@ -1,0 +1,148 @@
+#include "player/CameraMovement.h"
+
+#include "events/DialogueHandler.h"
+#include "events/DialogueTeleportActor.h"
+#include "platform/core/ResetHooks.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "player/TileBounds.h"
+#include "state/GameDataHolder.h"
+
+#include <glm/geometric.hpp>
+
+namespace halvik {
+
+Vec3 CameraMovement::targetPos{0, 0, 0};
+bool CameraMovement::isWorldMap = false;
+
+namespace {
+const bool registered = RegisterReset([] {
+  CameraMovement::targetPos = Vec3(0);
+  CameraMovement::isWorldMap = false;
+});
+}  // namespace
+
+void CameraMovement::Fields(FieldTable<CameraMovement>& t) {
+  t.Add("player", &CameraMovement::player);              // entity, default tagged "Player"
+  t.Add("cam", &CameraMovement::cam);                    // Camera, default own
+  t.Add("firstRun", &CameraMovement::firstRun);          // seconds, default 0.15
+  t.Add("nessaSprite", &CameraMovement::nessaSprite);    // entity, default player child "Nessa"
+  t.Add("corwinSprite", &CameraMovement::corwinSprite);  // entity, default player child "Corwin"
+}
+
+void CameraMovement::OnEnable() {
+  if (!sceneListener_)
+    sceneListener_ = SceneManager::OnActiveSceneChanged(
+        [this](const std::string& a, const std::string& b) { SceneChanged(a, b); }, this);
+  CheckIsWorldMap();
+  UpdateSpriteActive();
+}
+
+void CameraMovement::OnDestroy() {
+  if (sceneListener_) SceneManager::RemoveListener(sceneListener_);
+  sceneListener_ = 0;
+}
+
+void CameraMovement::SceneChanged(const std::string&, const std::string&) {
+  CheckIsWorldMap();
+  firstRun = 0.35f;
+  UpdateSpriteActive();
+}
+
+bool CameraMovement::IsWorldMapName(std::string_view scene) {
+  constexpr std::string_view kWorldMap = "WorldMap";
+  return scene.size() >= kWorldMap.size() && scene.substr(scene.size() - kWorldMap.size()) == kWorldMap;
+}
+
+void CameraMovement::CheckIsWorldMap() { isWorldMap = IsWorldMapName(SceneManager::ActiveSceneName()); }
+
+void CameraMovement::UpdateSpriteActive() {
+  Entity* hero = player.get();
+  if (!hero) hero = Engine::FindWithTag("Player");
+  if (hero) {
+    if (!nessaSprite) nessaSprite = hero->Find("Nessa");
+    if (!corwinSprite) corwinSprite = hero->Find("Corwin");
+  }
+  const GameData& record = GameDataHolder::instance;
+  const std::string& scene = SceneManager::ActiveSceneName();
+  auto show = [](const Ref<Entity>& e, bool on) {
+    if (e) e->SetActive(on);
+  };
+  switch (record.currentHero) {
+    case 0:
+      show(nessaSprite, true);
+      show(corwinSprite, false);
+      break;
+    case 1:
+      show(nessaSprite, false);
+      show(corwinSprite, true);
+      break;
+    case 2:
+      show(nessaSprite, true);
+      show(corwinSprite, record.corwinStats.currentScene == scene);
+      break;
+    case 3:
+      show(nessaSprite, record.nessaStats.currentScene == scene);
+      show(corwinSprite, true);
+      break;
+    default: break;
+  }
+}
+
+void CameraMovement::Update() {
+  if (!cam) cam = GetComponent<Camera>();
+  if (!player) {
+    player = Engine::FindWithTag("Player");
+    // The player may be made after the camera: show the right hero once it is there.
+    if (player && (!nessaSprite || !corwinSprite)) UpdateSpriteActive();
+  }
+  Entity* hero = player.get();
+  if (!hero) return;
+  if (!hero->activeSelf()) {
+    player = nullptr;
+    return;
+  }
+  if (isWorldMap)
+    CameraWMap();
+  else
+    CameraSideScroller();
+}
+
+void CameraMovement::CameraWMap() {
+  const Vec3 hero = player->transform().position();
+  transform().SetPosition(Vec3(hero.x, hero.y - WORLD_MAP_BEHIND, CAMERA_Z));
+  transform().SetEulerAngles(Vec3(WORLD_MAP_TILT, 0, 0));
+}
+
+void CameraMovement::CameraSideScroller() {
+  const Vec2 half = cam ? cam->VisibleHalfSize(-CAMERA_Z) : Vec2(10, 5.625f);
+  const float w = half.x, h = half.y;
+  transform().SetEulerAngles(Vec3(0, 0, 0));
+  const Vec3 hero = player->transform().position();
+  targetPos = Vec3(hero.x, hero.y, CAMERA_Z);
+  // Each test sees the value before its own correction: an area narrower than the view ends
+  // up on its right edge, one lower than the view on its bottom edge.
+  if (targetPos.x - w < TileBounds::topLeft.x) targetPos.x = TileBounds::topLeft.x + w;
+  if (targetPos.x + w > TileBounds::bottomRight.x) targetPos.x = TileBounds::bottomRight.x - w;
+  if (targetPos.y + h > TileBounds::topLeft.y) targetPos.y = TileBounds::topLeft.y - h;
+  if (targetPos.y - h < TileBounds::bottomRight.y) targetPos.y = TileBounds::bottomRight.y + h;
+
+  if (firstRun >= 0) {
+    transform().SetPosition(targetPos);
+    firstRun -= Time::deltaTime;
+    return;
+  }
+  if (DialogueHandler::IS_RUNNING) {
+    // Events aim the camera themselves; only a teleport's new area snaps it to the hero.
+    if (DialogueTeleportActor::IsTeleporting) transform().SetPosition(targetPos);
+    return;
+  }
+  const Vec3 from = transform().position();
+  const Vec3 to = targetPos - from;
+  const float dist = glm::length(to);
+  const float step = MOVE_SPEED * Time::deltaTime;
+  transform().SetPosition(dist <= step ? targetPos : from + to * (step / dist));
+}
+
+}  // namespace halvik

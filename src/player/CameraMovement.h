@@ -1,0 +1,54 @@
+#pragma once
+// The main camera's behaviour. On the world map ("WorldMap") it hangs behind and below the
+// hero, tilted 25 degrees about x; in side-view areas it follows the hero at a limited speed
+// and never shows anything outside the area's TileBounds. It also shows the sprite of the hero
+// in play.
+//
+// Data fields:
+//   "player"        {"entity": path} the hero; default: the entity tagged "Player"
+//   "cam"           {"entity": path} the Camera; default: the one on this entity
+//   "firstRun"      seconds of snapping straight to the target, default 0.15
+//   "nessaSprite", "corwinSprite"  {"entity": path} the heroes' sprite entities; default:
+//                   the player's children named "Nessa" and "Corwin"
+#include "platform/render/Camera.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldTable.h"
+
+#include <string>
+#include <string_view>
+
+namespace halvik {
+
+class CameraMovement : public Component {
+ public:
+  static constexpr float CAMERA_Z = -10.0f;
+  static constexpr float MOVE_SPEED = 15.0f;  // side-view follow, units per second
+  static constexpr float WORLD_MAP_TILT = -25.0f;  // degrees about x
+  static constexpr float WORLD_MAP_BEHIND = 4.0f;  // units below the hero
+
+  Ref<Entity> player;
+  Ref<Camera> cam;
+  static Vec3 targetPos;
+  float firstRun = 0.15f;
+  static bool isWorldMap;
+  Ref<Entity> nessaSprite;
+  Ref<Entity> corwinSprite;
+
+  static void Fields(FieldTable<CameraMovement>& t);
+
+  void OnEnable() override;
+  void OnDestroy() override;
+  void SceneChanged(const std::string& s1, const std::string& s2);
+  void CheckIsWorldMap();
+  // "WorldMap", and test maps whose names end in it ("TestWorldMap").
+  static bool IsWorldMapName(std::string_view scene);
+  void UpdateSpriteActive();
+  void Update() override;
+  void CameraWMap();
+  void CameraSideScroller();
+
+ private:
+  int sceneListener_ = 0;
+};
+
+}  // namespace halvik

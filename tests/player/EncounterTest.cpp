@@ -1,0 +1,360 @@
+// Encounter regions, the group draw, the battle set-up, world-map walking, healing and the
+// encounter start with its terrain lookup.
+#include "events/DialogueTeleportActor.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/TileMapData.h"
+#include "platform/scene/Tilemap.h"
+#include "player/BattleHandler.h"
+#include "player/CameraMovement.h"
+#include "player/EncounterRegions.h"
+#include "player/WorldMapTile.h"
+#include "MovementSupport.h"
+#include "world/ReturnToWorldMap.h"
+
+#include <set>
+
+namespace halvik::test {
+namespace {
+
+using Holder = EncounterRegions::EncounterHolder;
+using T = WorldMapTile::TERRAIN_TYPE;
+
+// A 4 x 2 terrain map: the bottom row Grass, Snow, Water, SnowForest; the top row empty.
+const char* kTerrain = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" width="4" height="2" tilewidth="16" tileheight="16" infinite="0">
+ <tileset firstgid="1" name="terrain" tilewidth="16" tileheight="16" tilecount="4" columns="4">
+  <image source="../tiles/terrain.png" width="64" height="16"/>
+  <tile id="0"><properties><property name="terrainType" value="Grass"/></properties></tile>
+  <tile id="1"><properties><property name="terrainType" value="Snow"/></properties></tile>
+  <tile id="2"><properties><property name="terrainType" value="Water"/></properties></tile>
+  <tile id="3"><properties><property name="terrainType" value="SnowForest"/></properties></tile>
+ </tileset>
+ <layer id="1" name="Terrain" width="4" height="2">
+  <data encoding="csv">
+0,0,0,0,
+1,2,3,4
+</data>
+ </layer>
+</map>)";
+
+class EncounterTest : public MovementFixture {
+ protected:
+  void SetUp() override {
+    MovementFixture::SetUp();
+    WorldMapTile::Register();
+    SceneManager::LoadSceneNow("Cave");
+  }
+  void TearDown() override {
+    CameraMovement::isWorldMap = false;
+    MovementFixture::TearDown();
+  }
+  // The hero on the world map with an event runner and the terrain, all kept across loads.
+  Entity* OnWorldMap(Vec2 at) {
+    CameraMovement::isWorldMap = true;
+    Entity* p = MakePlayer(at);
+    probe = p->AddComponent<MovementProbe>();
+    Engine::DontDestroyOnLoad(p);
+    runner = MakeRunner();
+    Engine::DontDestroyOnLoad(&runner->entity());
+    Entity* terrain = Engine::CreateEntity("Terrain");
+    terrain->tag = "Terrain";
+    terrain->AddComponent<Tilemap>()->map = ParseTileMap(kTerrain, "scenes/Terrain.tmx");
+    Engine::DontDestroyOnLoad(terrain);
+    Physics();
+    return p;
+  }
+  // Moves the body by `d` between two physics ticks without walking input.
+  void Move(Vec2 d) {
+    body->SetPosition(body->position() + d);
+    Physics();
+  }
+  DialogueTeleportActor* StartedTeleport() const {
+    if (!DialogueHandler::IS_RUNNING || !runner->currentDialogue || runner->currentDialogue->items.empty()) return nullptr;
+    return dynamic_cast<DialogueTeleportActor*>(runner->currentDialogue->items[0].get());
+  }
+  MovementProbe* probe = nullptr;
+  DialogueHandler* runner = nullptr;
+};
+
+TEST_F(EncounterTest, EveryGroupOfARegionIsDrawnTheLastOneToo) {
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{1}}, {{2}}, {{3}}};
+  std::set<int> seen;
+  for (int i = 0; i < 300; ++i) {
+    auto g = EncounterRegions::GetRandomEncounter();
+    ASSERT_EQ(g.size(), 1u);
+    seen.insert(g[0]);
+  }
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{7, -1}}};
+  EXPECT_EQ(EncounterRegions::GetRandomEncounter(), (std::vector<int>{7, -1}));
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{4}}, {{5}}};
+  seen.clear();
+  for (int i = 0; i < 100; ++i) seen.insert(EncounterRegions::GetRandomEncounter()[0]);
+  EXPECT_EQ(seen, (std::set<int>{4, 5}));
+}
+
+TEST_F(EncounterTest, NoRegionOrAnEmptyOneGivesNoGroup) {
+  EXPECT_TRUE(EncounterRegions::GetRandomEncounter().empty());
+  EncounterRegions::CurrentRegion = std::vector<Holder>{};
+  EXPECT_TRUE(EncounterRegions::GetRandomEncounter().empty());
+}
+
+TEST_F(EncounterTest, EnteringARegionMakesItsGroupsCurrentUntilAnotherIsEntered) {
+  CameraMovement::isWorldMap = true;
+  MakePlayer({0, 0});
+  Entity* region = Engine::CreateEntity("Region");
+  region->transform().SetPosition({5, 0, 0});
+  auto* box = region->AddComponent<BoxCollider2D>();
+  box->isTrigger = true;
+  box->size = {2, 2};
+  auto* enc = region->AddComponent<EncounterRegions>();
+  enc->possibleEncounters = {{{0, 1}}};
+  Physics();
+  EXPECT_FALSE(EncounterRegions::HasCurrentRegion());
+  Input::ScriptAxis("Horizontal", 1);
+  for (int i = 0; i < 250 && body->position().x < 8; ++i) Physics();
+  ASSERT_GE(body->position().x, 8);  // walked through and out again
+  ASSERT_TRUE(EncounterRegions::HasCurrentRegion());
+  EXPECT_EQ(*EncounterRegions::CurrentRegion, enc->possibleEncounters);
+}
+
+TEST_F(EncounterTest, RegionGroupsReadFromDataInBothForms) {
+  Entity* e = Engine::CreateEntity("Region");
+  FieldContext ctx{"test"};
+  auto* enc = static_cast<EncounterRegions*>(
+      Prefabs::AddComponent(*e, "EncounterRegions", Json::parse(R"({"possibleEncounters": [[0, -1, 2], {"enemiesInEncounter": [1]}]})"), ctx));
+  ASSERT_EQ(enc->possibleEncounters.size(), 2u);
+  EXPECT_EQ(enc->possibleEncounters[0].enemiesInEncounter, (std::vector<int>{0, -1, 2}));
+  EXPECT_EQ(enc->possibleEncounters[1].enemiesInEncounter, (std::vector<int>{1}));
+  EXPECT_THROW(Prefabs::AddComponent(*e, "EncounterRegions", Json::parse(R"({"possibleEncounters": [{"enemies": [1]}]})"), ctx),
+               DataError);
+}
+
+TEST_F(EncounterTest, BattleSetUpMakesTheGroupAtItsSpawnPoints) {
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{0, -1, 1}}};
+  Entity* handler = Engine::CreateEntity("Battle");
+  for (int i = 0; i < 3; ++i)
+    Engine::CreateEntity("Spawn" + std::to_string(i), handler)->transform().SetPosition({float(4 * i), 1, 0});
+  handler->SetActive(false);
+  auto* battle = handler->AddComponent<BattleHandler>();
+  battle->enemyDatabase = {PrefabRef{"MovementEnemy"}, PrefabRef{"MovementDeath"}};
+  Log::ClearCapture();
+  handler->SetActive(true);
+  std::vector<std::string> lines;
+  for (const auto& l : Log::Captured())
+    if (l.rfind("Encounter!", 0) == 0) lines.push_back(l);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Encounter!0", "Encounter!-1", "Encounter!1"}));
+  auto enemies = Engine::FindObjectsOfType<MovementProbe>();
+  ASSERT_EQ(enemies.size(), 2u);
+  EXPECT_EQ(enemies[0]->entity().name, "MovementEnemy");
+  EXPECT_EQ(enemies[0]->transform().position(), Vec3(0, 1, 0));
+  EXPECT_EQ(enemies[1]->entity().name, "MovementDeath");
+  EXPECT_EQ(enemies[1]->transform().position(), Vec3(8, 1, 0));
+  EXPECT_EQ(enemies[0]->entity().parent(), nullptr);  // made in the area, not under the handler
+}
+
+TEST_F(EncounterTest, GroupsThatDoNotFitTheAreaAreReportedNotACrash) {
+  Entity* handler = Engine::CreateEntity("Battle");
+  Engine::CreateEntity("Spawn0", handler);
+  handler->SetActive(false);
+  auto* battle = handler->AddComponent<BattleHandler>();
+  battle->enemyDatabase = {PrefabRef{"MovementEnemy"}};
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{5, 0}}};
+  Log::ClearCapture();
+  handler->SetActive(true);
+  EXPECT_TRUE(Engine::FindObjectsOfType<MovementProbe>().empty());
+  EXPECT_TRUE(Log::Contains("not in the enemy database"));
+  EXPECT_TRUE(Log::Contains("has no spawn point"));
+}
+
+TEST_F(EncounterTest, WorldMapWalkingByAxesIsUnnormalisedAndWithoutGravity) {
+  OnWorldMap({0.5f, 0.5f});
+  Input::ScriptAxis("Horizontal", 1);
+  Input::ScriptAxis("Vertical", 1);
+  Physics();
+  EXPECT_EQ(body->velocity(), Vec2(2, 2));
+  EXPECT_EQ(body->gravityScale(), 0);
+  EXPECT_TRUE(movement->colliderWmap->enabled());
+  EXPECT_FALSE(movement->colliderSideScroll->enabled());
+  EXPECT_TRUE(anim->GetBool("Walking"));
+  EXPECT_TRUE(rend->flipX);
+  Input::ScriptAxis("Horizontal", -1);
+  Input::ScriptAxis("Vertical", 0);
+  Physics();
+  EXPECT_FALSE(rend->flipX);
+  Input::ScriptAxis("Horizontal", 0);
+  Physics();
+  EXPECT_FALSE(anim->GetBool("Walking"));
+  EXPECT_FALSE(rend->flipX);  // standing still leaves the facing
+}
+
+TEST_F(EncounterTest, PointerAwayFromTheCentreWalksThatWay) {
+  OnWorldMap({0.5f, 0.5f});
+  const glm::vec2 screen = Input::ScreenSize();
+  struct Case {
+    glm::vec2 at;  // fraction of the screen
+    float axis;
+    Vec2 velocity;
+  };
+  for (Case c : {Case{{0.9f, 0.5f}, 0, {2, 0}}, Case{{0.2f, 0.8f}, 0, {-2, 2}}, Case{{0.55f, 0.45f}, 0.5f, {1, 0}},
+                 Case{{0.5f, 0.1f}, 1, {2, -2}}}) {
+    Input::ScriptAxis("Horizontal", c.axis);
+    Input::ScriptPointer(true, c.at * screen);
+    Physics();
+    EXPECT_NEAR(body->velocity().x, c.velocity.x, 1e-4f) << c.at.x << "," << c.at.y;
+    EXPECT_NEAR(body->velocity().y, c.velocity.y, 1e-4f) << c.at.x << "," << c.at.y;
+  }
+  Input::ScriptPointer(false, {0, 0});
+}
+
+TEST_F(EncounterTest, WalkingHealsATwentiethPerUnitAndIsRefusedAtFullHealth) {
+  OnWorldMap({0.5f, 0.5f});
+  for (int i = 0; i < 7; ++i) Move({0.5f, 0});  // 3.5 units
+  ASSERT_EQ(probe->hits.size(), 3u);
+  for (const auto& h : probe->hits) EXPECT_EQ(h.Amount, -5);  // 100 / -20
+  EXPECT_NEAR(movement->healStep, 0.5f, 1e-4f);
+  EXPECT_EQ(GameDataHolder::instance.GetCurrentHero().minHP, 100);
+  // Hurt, the walk heals.
+  GameDataHolder::instance.GetCurrentHero().minHP = 50;
+  health->damageTimer = 0;
+  Move({0.5f, 0});
+  EXPECT_EQ(GameDataHolder::instance.GetCurrentHero().minHP, 55);
+}
+
+TEST_F(EncounterTest, NoBattleBeforeARegionIsEnteredThenOneAfterEightUnits) {
+  OnWorldMap({0.5f, 0.5f});
+  for (int i = 0; i < 10; ++i) Move({0.9f, 0});
+  for (int i = 0; i < 10; ++i) Move({-0.9f, 0});
+  Step();
+  EXPECT_FALSE(DialogueHandler::IS_RUNNING);
+  EXPECT_GE(movement->encounterSteps, 8);
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{0}}};
+  Log::ClearCapture();
+  Move({0.1f, 0});
+  Step(3);  // the encounter starts by a delayed call
+  ASSERT_NE(StartedTeleport(), nullptr);
+  EXPECT_EQ(StartedTeleport()->sceneToMoveTo, "BattleGrass");
+  EXPECT_EQ(movement->encounterSteps, 0);
+  EXPECT_TRUE(Log::Contains("Encounter!  "));
+  EXPECT_TRUE(Log::Contains(",Grass"));
+}
+
+TEST_F(EncounterTest, SnowCarriesTheHeroToTheSnowBattleBehindTheSwordAndShield) {
+  OnWorldMap({1.6f, 0.3f});
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{0}}};
+  movement->encounterSteps = 8;
+  movement->ToBattle();
+  ASSERT_NE(StartedTeleport(), nullptr);
+  EXPECT_EQ(StartedTeleport()->sceneToMoveTo, "BattleSnow");
+  EXPECT_EQ(StartedTeleport()->trans, DialogueTeleportActor::TRANSITION_TYPE::SwordShield);
+  EXPECT_EQ(StartedTeleport()->positionToMoveTo, Vec3(0));
+  EXPECT_EQ(PlayerMovement::CurrentTerrain, T::Snow);
+  EXPECT_NEAR(ReturnToWorldMap::savePos.x, 1.6f, 1e-4f);
+  EXPECT_NEAR(ReturnToWorldMap::savePos.y, 0.3f, 1e-4f);
+  EXPECT_EQ(ReturnToWorldMap::savePos.z, 0);
+  EXPECT_TRUE(Log::Contains("Encounter!  8,Snow"));
+  // A second call while the event runs does nothing.
+  movement->ToBattle();
+  StepUntil([] { return !DialogueHandler::IS_RUNNING; });
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "BattleSnow");
+  EXPECT_NEAR(body->position().x, 0, 1e-4f);
+  EXPECT_NEAR(body->position().y, 0, 1e-4f);
+  EXPECT_EQ(GameDataHolder::instance.GetCurrentHero().currentScene, "BattleSnow");
+}
+
+TEST_F(EncounterTest, WaterAndSnowyForestBringNoBattle) {
+  for (float x : {2.5f, 3.5f}) {
+    Engine::Reset();
+    SetUp();
+    OnWorldMap({x, 0.5f});
+    EncounterRegions::CurrentRegion = std::vector<Holder>{{{0}}};
+    movement->ToBattle();
+    ASSERT_NE(StartedTeleport(), nullptr) << x;
+    EXPECT_EQ(StartedTeleport()->sceneToMoveTo, "") << x;
+    StepUntil([] { return !DialogueHandler::IS_RUNNING; });
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Cave") << x;
+    EXPECT_EQ(movement->encounterSteps, 0) << x;
+  }
+}
+
+TEST_F(EncounterTest, NoTerrainTileUnderTheHeroMeansNoBattle) {
+  OnWorldMap({0.5f, 1.5f});  // the empty top row
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{0}}};
+  movement->encounterSteps = 9;
+  Log::ClearCapture();
+  movement->ToBattle();
+  EXPECT_FALSE(DialogueHandler::IS_RUNNING);
+  EXPECT_TRUE(Log::Contains("has no terrain tile; no battle."));
+  EXPECT_EQ(movement->encounterSteps, 0);
+}
+
+TEST_F(EncounterTest, DuringAnEventTheWorldMapHeroHoldsStillAndCountsNothing) {
+  OnWorldMap({0.5f, 0.5f});
+  movement->encounterSteps = 5;
+  movement->healStep = 0.7f;
+  DialogueHandler::IS_RUNNING = true;
+  Input::ScriptAxis("Horizontal", 1);
+  Move({0.5f, 0});
+  EXPECT_EQ(body->velocity(), Vec2(0, 0));
+  EXPECT_EQ(movement->encounterSteps, 0);
+  EXPECT_EQ(movement->healStep, 0);
+  EXPECT_NEAR(movement->lastPos.x, 1.0f, 1e-4f);
+  DialogueHandler::IS_RUNNING = false;
+}
+
+// The whole trip on the shipped assets: the test world map's plains region, eight units of
+// walking, the sword-and-shield load of the grassland battle area and its set-up.
+class EncounterTripTest : public MovementFixture {
+ protected:
+  void SetUp() override {
+    MovementFixture::SetUp();
+    SetRoot(HALVIK_SOURCE_DIR "/assets");
+    Layers::Reload();
+    WorldMapTile::Register();
+  }
+};
+
+TEST_F(EncounterTripTest, TestWorldMapToBattleGrass) {
+  Random::InitState(7);
+  SceneManager::LoadSceneNow("TestWorldMap");
+  Entity* player = Engine::FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  Entity* camera = Engine::FindWithTag("MainCamera");
+  ASSERT_NE(camera, nullptr);
+  auto* runnerHere = MakeRunner();
+  for (Entity* e : {player, camera, &runnerHere->entity()}) Engine::DontDestroyOnLoad(e);
+  EXPECT_TRUE(CameraMovement::isWorldMap);
+  auto* rigid = player->GetComponent<Rigidbody2D>();
+  const Vec2 start = rigid->position();
+  Input::ScriptAxis("Horizontal", 1);
+  int frames = 0;
+  while (!DialogueHandler::IS_RUNNING && frames < 600) {
+    Step();
+    ++frames;
+  }
+  ASSERT_TRUE(DialogueHandler::IS_RUNNING);
+  EXPECT_TRUE(EncounterRegions::HasCurrentRegion());
+  EXPECT_GE(rigid->position().x - start.x, 8);
+  EXPECT_LT(rigid->position().x - start.x, 8.6f);
+  EXPECT_EQ(PlayerMovement::CurrentTerrain, T::Grass);
+  EXPECT_NEAR(ReturnToWorldMap::savePos.x, rigid->position().x, 0.1f);
+  Input::ScriptAxis("Horizontal", 0);
+  StepUntil([] { return !DialogueHandler::IS_RUNNING; });
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "BattleGrass");
+  EXPECT_FALSE(CameraMovement::isWorldMap);
+  EXPECT_TRUE(Log::Contains("Bork"));
+  bool drawn = false;
+  for (const auto& l : Log::Captured())
+    if (l == "Encounter!0" || l == "Encounter!-1") drawn = true;
+  EXPECT_TRUE(drawn);
+  // Side view again: gravity and the side collider; the hero lands in the battle area.
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(rigid->gravityScale(), 6);
+  EXPECT_NEAR(rigid->position().x, 0, 0.1f);
+  EXPECT_NEAR(rigid->position().y, 0, 0.1f);  // standing on the arena floor at the origin
+}
+
+}  // namespace
+}  // namespace halvik::test
