@@ -5,7 +5,10 @@
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RegisterRender.h"
 #include "platform/ui/RegisterUI.h"
+#include "enemies/RegisterEnemies.h"
+#include "events/RegisterEvents.h"
 #include "player/RegisterPlayer.h"
+#include "world/RegisterWorld.h"
 
 namespace halvik {
 
@@ -18,7 +21,10 @@ void RegisterAllComponents() {
   RegisterAnimComponents();
   RegisterAudioComponents();
   RegisterUIComponents();
+  RegisterEventComponents();
   RegisterPlayerComponents();
+  RegisterEnemyComponents();
+  RegisterWorldComponents();
 }
 
 }  // namespace halvik

@@ -1,0 +1,25 @@
+#include "world/ReturnToWorldMap.h"
+
+#include "events/DialogueHandler.h"
+#include "platform/physics/Collider2D.h"
+#include "world/TeleportData.h"
+
+namespace halvik {
+
+void ReturnToWorldMap::Fields(FieldTable<ReturnToWorldMap>& t) {
+  t.Add("position", &ReturnToWorldMap::position);      // [x, y, z] world-map units, default origin
+  t.Add("useSavePos", &ReturnToWorldMap::useSavePos);  // bool, default false
+}
+
+void ReturnToWorldMap::OnTriggerEnter2D(Collider2D& other) {
+  // The screen lock does not hold this exit.
+  if (DialogueHandler::IS_RUNNING || other.entity().tag != "Player") return;
+  if (useSavePos) position = savePos;
+  auto teleport = std::make_shared<DialogueTeleportActor>();
+  teleport->positionToMoveTo = position;
+  teleport->sceneToMoveTo = WORLD_MAP_SCENE;
+  teleport->trans = DialogueTeleportActor::TRANSITION_TYPE::Fade;
+  StartTeleportEvent({teleport}, "ReturnToWorldMap \"" + entity().name + "\"");
+}
+
+}  // namespace halvik
