@@ -152,6 +152,32 @@ class EnemyFixture : public EngineTest {
     return out;
   }
 
+  // A shot (or any pooled copy) seen when it was handed out.
+  struct Release {
+    float time;
+    Vec3 position;
+    Vec3 scale;
+  };
+  // Steps frames and records each copy of pool `key` that became active during them.
+  std::vector<Release> StepWatching(std::string_view key, float seconds) {
+    std::vector<Release> out;
+    std::vector<bool> was;
+    const int frames = int(seconds / kFrame + 0.5f);
+    for (int f = 0; f < frames; ++f) {
+      Step();
+      auto it = GameObjectPool::gameObjectPool.find(key);
+      if (it == GameObjectPool::gameObjectPool.end()) continue;
+      was.resize(it->second.size(), false);
+      for (size_t i = 0; i < it->second.size(); ++i) {
+        Entity* e = it->second[i].get();
+        const bool on = e && e->activeSelf();
+        if (on && !was[i]) out.push_back({Time::time, e->transform().position(), e->transform().localScale});
+        was[i] = on;
+      }
+    }
+    return out;
+  }
+
   // An enemy made in code: a body of mass 1 that does not turn, a box, a sprite, health and
   // the kind T, its fields set by `setup` before it wakes.
   template <class T, class F>
