@@ -7,6 +7,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/RegisterRender.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SkyRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TilemapRenderer.h"
 #include "platform/scene/Engine.h"
@@ -121,6 +122,25 @@ void BM_RenderFrameTilted(benchmark::State& state) {
   fmt::print("tilted frame: median {:.2f} ms over {} frames ({} tiles)\n", Median(ms), ms.size(), RenderSystem::lastFrame().tiles);
 }
 BENCHMARK(BM_RenderFrameTilted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A side-view area with its three-layer sky behind the same map and sprites.
+void BM_RenderFrameWithSky(benchmark::State& state) {
+  Scene scene;
+  Entity* sky = Engine::CreateEntity("Sky");
+  auto* r = sky->AddComponent<SkyRenderer>();
+  r->layers = {Sprite::Find("renderSkyBase"), Sprite::Find("renderSkyClouds1"), Sprite::Find("renderSkyClouds2")};
+  Engine::Step(1.0f / 60);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    RenderSettings::skybox->SetFloat("_Rotation2", float(ms.size()) * 0.1f);
+    auto t0 = std::chrono::steady_clock::now();
+    Engine::Step(1.0f / 60);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["median_ms"] = Median(ms);
+  fmt::print("frame with a sky: median {:.2f} ms\n", Median(ms));
+}
+BENCHMARK(BM_RenderFrameWithSky)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The floor underneath: the same number of 64 x 64 copies made straight with SDL_RenderCopy.
 void BM_RawSdlCopies(benchmark::State& state) {

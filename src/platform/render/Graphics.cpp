@@ -26,7 +26,7 @@ struct State {
   struct Padded {
     SDL_Surface* picture = nullptr;  // ARGB8888, not padded
     std::map<int, SDL_Texture*> variants;  // by scale and flags
-    std::unordered_map<uint64_t, bool> opaque;
+    std::unordered_map<uint64_t, int> opaque;  // coverage of rectangles, see Coverage
   };
   std::unordered_map<SDL_Texture*, Padded> padded;
 };
@@ -256,26 +256,41 @@ SDL_Texture* Graphics::TextureVariant(SDL_Texture* padded, int scale, bool opaqu
   return texture;
 }
 
-bool Graphics::IsOpaque(SDL_Texture* padded, const glm::ivec4& rect) {
-  State& s = S();
-  auto it = s.padded.find(padded);
-  if (it == s.padded.end() || !it->second.picture) return false;
-  auto& p = it->second;
+namespace {
+
+// 1: every pixel opaque, 2: every pixel clear, 0: mixed or outside the picture.
+int Coverage(SDL_Surface* picture, std::unordered_map<uint64_t, int>& cache, const glm::ivec4& rect) {
   uint64_t key = uint64_t(uint16_t(rect.x)) | uint64_t(uint16_t(rect.y)) << 16 | uint64_t(uint16_t(rect.z)) << 32 |
                  uint64_t(uint16_t(rect.w)) << 48;
-  if (auto o = p.opaque.find(key); o != p.opaque.end()) return o->second;
-  bool opaque = rect.x >= 0 && rect.y >= 0 && rect.z > 0 && rect.w > 0 && rect.x + rect.z <= p.picture->w &&
-                rect.y + rect.w <= p.picture->h;
-  const auto* px = static_cast<const Uint32*>(p.picture->pixels);
-  const int pitch = p.picture->pitch / 4;
-  for (int y = rect.y; opaque && y < rect.y + rect.w; ++y)
-    for (int x = rect.x; x < rect.x + rect.z; ++x)
-      if ((px[y * pitch + x] >> 24) != 0xff) {
-        opaque = false;
-        break;
+  if (auto o = cache.find(key); o != cache.end()) return o->second;
+  int result = 0;
+  if (rect.x >= 0 && rect.y >= 0 && rect.z > 0 && rect.w > 0 && rect.x + rect.z <= picture->w &&
+      rect.y + rect.w <= picture->h) {
+    bool opaque = true, clear = true;
+    const auto* px = static_cast<const Uint32*>(picture->pixels);
+    const int pitch = picture->pitch / 4;
+    for (int y = rect.y; (opaque || clear) && y < rect.y + rect.w; ++y)
+      for (int x = rect.x; x < rect.x + rect.z; ++x) {
+        Uint32 a = px[y * pitch + x] >> 24;
+        opaque = opaque && a == 0xff;
+        clear = clear && a == 0;
       }
-  p.opaque[key] = opaque;
-  return opaque;
+    result = opaque ? 1 : clear ? 2 : 0;
+  }
+  cache[key] = result;
+  return result;
+}
+
+}  // namespace
+
+bool Graphics::IsOpaque(SDL_Texture* padded, const glm::ivec4& rect) {
+  auto it = S().padded.find(padded);
+  return it != S().padded.end() && it->second.picture && Coverage(it->second.picture, it->second.opaque, rect) == 1;
+}
+
+bool Graphics::IsTransparent(SDL_Texture* padded, const glm::ivec4& rect) {
+  auto it = S().padded.find(padded);
+  return it != S().padded.end() && it->second.picture && Coverage(it->second.picture, it->second.opaque, rect) == 2;
 }
 
 glm::u8vec4 Graphics::ReadPixel(int x, int y) {

@@ -57,8 +57,10 @@ class Graphics {
   // blending off when `opaque`. Null when unknown or too large (callers then draw otherwise).
   static SDL_Texture* TextureVariant(SDL_Texture* padded, int scale, bool opaque, bool flipX = false,
                                      bool flipY = false);
-  // Every pixel of the rectangle of a padded texture's picture is fully opaque. Cached.
+  // Every pixel of the rectangle of a padded texture's picture is fully opaque (or, for
+  // IsTransparent, fully clear). Cached.
   static bool IsOpaque(SDL_Texture* padded, const glm::ivec4& rect);
+  static bool IsTransparent(SDL_Texture* padded, const glm::ivec4& rect);
   static glm::ivec2 TextureSize(SDL_Texture* texture);
   static void ClearTextureCache();
   // Changes whenever cached textures become invalid (Init, Shutdown, ClearTextureCache), so

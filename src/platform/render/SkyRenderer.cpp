@@ -1,5 +1,9 @@
 #include "platform/render/SkyRenderer.h"
 
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace halvik {
@@ -21,29 +25,80 @@ void SkyRenderer::OnDisable() {
   if (RenderSettings::skybox == sharedMaterial()) RenderSettings::skybox.reset();
 }
 
+SkyRenderer::~SkyRenderer() {
+  if (cache_ && cacheGeneration_ == Graphics::Generation()) SDL_DestroyTexture(cache_);
+}
+
 bool SkyRenderer::Draw(RenderView& view, QuadBatch& batch) {
-  bool any = false;
+  SDL_Renderer* sdl = Graphics::Renderer();
+  if (!sdl || layers.empty()) return false;
   const Material& mat = material();
+  struct Layer {
+    const Sprite* sprite;
+    SDL_Texture* texture;
+    float scale, width, height, shift;
+  };
+  std::vector<Layer> shown;
+  std::vector<float> key{view.screen.x, view.screen.y};
   for (size_t i = 0; i < layers.size(); ++i) {
     const Sprite* s = layers[i];
     SDL_Texture* tex = s ? s->texture() : nullptr;
-    if (!tex || s->rect.w <= 0) continue;
+    if (!tex || s->rect.w <= 0 || s->rect.z <= 0) continue;
     float angle = i < parameters.size() ? mat.GetFloat(parameters[i]) : 0.0f;
-    float scale = view.screen.y / float(s->rect.w);
-    float w = float(s->rect.z) * scale;
-    if (w < 1) continue;
+    // A whole number of screen pixels per art pixel, at least filling the height; the picture
+    // stands on the bottom edge and any excess is above the screen.
+    float scale = std::ceil(view.screen.y / float(s->rect.w) - 1e-4f);
+    float w = float(s->rect.z) * scale, h = float(s->rect.w) * scale;
     float turn = angle / 360.0f;
-    float shift = (turn - std::floor(turn)) * w;
-    glm::vec4 uv = s->texelRect();
-    const glm::vec2 uvs[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
-    for (float x = std::floor(-shift); x < view.screen.x; x += w) {
-      float x0 = std::floor(x + 0.5f), x1 = std::floor(x + w + 0.5f);
-      const glm::vec2 px[4] = {{x0, view.screen.y}, {x1, view.screen.y}, {x1, 0}, {x0, 0}};
-      batch.Add(tex, px, uvs, SDL_Color{255, 255, 255, 255});
-      any = true;
-    }
+    float shift = std::floor((turn - std::floor(turn)) * w + 0.5f);
+    shown.push_back({s, tex, scale, w, h, shift});
+    key.push_back(float(i));
+    key.push_back(shift);
   }
-  return any;
+  if (shown.empty()) return false;
+
+  if (cacheGeneration_ != Graphics::Generation() || key != cacheKey_) {
+    glm::ivec2 size = Graphics::TextureSize(cacheGeneration_ == Graphics::Generation() ? cache_ : nullptr);
+    if (size != glm::ivec2(view.screen)) {
+      if (cache_ && cacheGeneration_ == Graphics::Generation()) SDL_DestroyTexture(cache_);
+      cache_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, int(view.screen.x), int(view.screen.y));
+      cacheGeneration_ = Graphics::Generation();
+      if (!cache_) return false;
+      // The sky is the background: its picture replaces what is below it.
+      SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+    }
+    cacheKey_ = key;
+    batch.Flush();
+    SDL_Texture* screen = SDL_GetRenderTarget(sdl);
+    SDL_SetRenderTarget(sdl, cache_);
+    SDL_Color bg = (view.camera ? view.camera->backgroundColor : Color::Black()).ToSDL();
+    SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(sdl);
+    QuadBatch layerBatch;
+    for (const Layer& l : shown) {
+      const Sprite& s = *l.sprite;
+      // In bands of the picture, so clear sky is skipped and solid sky copied without blending.
+      constexpr int kBand = 16;
+      const float top = view.screen.y - l.height;
+      for (float x = -l.shift; x < view.screen.x; x += l.width)
+        for (int cy = 0; cy < s.rect.w; cy += kBand) {
+          const glm::ivec4 band(s.rect.x, s.rect.y + cy, s.rect.z, std::min(kBand, s.rect.w - cy));
+          const float x0 = x, x1 = x + l.width;
+          const float y0 = top + float(cy) * l.scale, y1 = y0 + float(band.w) * l.scale;
+          if (y1 <= 0 || Graphics::IsTransparent(l.texture, band)) continue;
+          const float u0 = float(band.x), v0 = float(band.y), u1 = u0 + float(band.z), v1 = v0 + float(band.w);
+          const glm::vec2 px[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+          const glm::vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+          layerBatch.Add(l.texture, px, uvs, SDL_Color{255, 255, 255, 255});
+        }
+    }
+    layerBatch.Flush();
+    SDL_SetRenderTarget(sdl, screen);
+  }
+  const glm::vec2 px[4] = {{0, view.screen.y}, {view.screen.x, view.screen.y}, {view.screen.x, 0}, {0, 0}};
+  const glm::vec2 texel[4] = {{0, view.screen.y}, {view.screen.x, view.screen.y}, {view.screen.x, 0}, {0, 0}};
+  batch.Add(cache_, px, texel, SDL_Color{255, 255, 255, 255});
+  return true;
 }
 
 }  // namespace halvik
