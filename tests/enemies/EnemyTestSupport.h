@@ -162,6 +162,8 @@ class EnemyFixture : public EngineTest {
   std::vector<Release> StepWatching(std::string_view key, float seconds) {
     std::vector<Release> out;
     std::vector<bool> was;
+    if (auto it = GameObjectPool::gameObjectPool.find(key); it != GameObjectPool::gameObjectPool.end())
+      for (auto& e : it->second) was.push_back(e && e->activeSelf());
     const int frames = int(seconds / kFrame + 0.5f);
     for (int f = 0; f < frames; ++f) {
       Step();
