@@ -134,11 +134,12 @@ std::vector<uint32_t> ReadLayerData(const Reader& r, const pugi::xml_node& layer
   gids.reserve(size_t(width) * size_t(height));
   if (encoding == "csv") {
     const char* s = data.text().get();
-    while (*s) {
+    const char* last = s + std::strlen(s);
+    while (s < last) {
       while (*s == ',' || *s == ' ' || *s == '\n' || *s == '\r' || *s == '\t') ++s;
-      if (!*s) break;
+      if (s >= last) break;
       uint32_t v = 0;
-      auto [end, ec] = std::from_chars(s, s + std::strlen(s), v);
+      auto [end, ec] = std::from_chars(s, last, v);
       if (ec != std::errc()) r.Fail(data, "the layer's data is not a list of tile numbers");
       gids.push_back(v);
       s = end;
