@@ -509,6 +509,9 @@ std::string PlayerMovement::BattleSceneFor(WorldMapTile::TERRAIN_TYPE terrain) {
 
 void PlayerMovement::ToBattle() {
   if (DialogueHandler::IS_RUNNING) return;
+  // Several ticks may have scheduled this call; the first one counts, even when it could not
+  // start a battle (no terrain under the hero, no event runner).
+  if (encounterSteps < STEPS_TO_ENCOUNTER) return;
   Rigidbody2D* body = Rigid();
   const Vec2 pos = body ? body->position() : Vec2(transform().position());
   ReturnToWorldMap::savePos = Vec3(pos.x, pos.y, 0);

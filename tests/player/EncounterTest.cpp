@@ -270,6 +270,7 @@ TEST_F(EncounterTest, WaterAndSnowyForestBringNoBattle) {
     SetUp();
     OnWorldMap({x, 0.5f});
     EncounterRegions::CurrentRegion = std::vector<Holder>{{{0}}};
+    movement->encounterSteps = 8;
     movement->ToBattle();
     ASSERT_NE(StartedTeleport(), nullptr) << x;
     EXPECT_EQ(StartedTeleport()->sceneToMoveTo, "") << x;
@@ -288,6 +289,10 @@ TEST_F(EncounterTest, NoTerrainTileUnderTheHeroMeansNoBattle) {
   EXPECT_FALSE(DialogueHandler::IS_RUNNING);
   EXPECT_TRUE(Log::Contains("has no terrain tile; no battle."));
   EXPECT_EQ(movement->encounterSteps, 0);
+  // The other calls scheduled on the same walk find the count spent and stay quiet.
+  Log::ClearCapture();
+  movement->ToBattle();
+  EXPECT_FALSE(Log::Contains("no terrain tile"));
 }
 
 TEST_F(EncounterTest, DuringAnEventTheWorldMapHeroHoldsStillAndCountsNothing) {
