@@ -340,7 +340,10 @@ TEST_F(EncounterTripTest, TestWorldMapToBattleGrass) {
     ++frames;
   }
   ASSERT_TRUE(DialogueHandler::IS_RUNNING);
-  EXPECT_TRUE(EncounterRegions::HasCurrentRegion());
+  ASSERT_TRUE(EncounterRegions::HasCurrentRegion());
+  EXPECT_EQ(EncounterRegions::CurrentRegion->size(), 3u);  // the plains' groups
+  // The enemies' own components are not in this test program: draw only empty spawn points.
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{-1, -1, -1}}};
   EXPECT_GE(rigid->position().x - start.x, 8);
   EXPECT_LT(rigid->position().x - start.x, 8.6f);
   EXPECT_EQ(PlayerMovement::CurrentTerrain, T::Grass);
@@ -350,10 +353,7 @@ TEST_F(EncounterTripTest, TestWorldMapToBattleGrass) {
   EXPECT_EQ(SceneManager::ActiveSceneName(), "BattleGrass");
   EXPECT_FALSE(CameraMovement::isWorldMap);
   EXPECT_TRUE(Log::Contains("Bork"));
-  bool drawn = false;
-  for (const auto& l : Log::Captured())
-    if (l == "Encounter!0" || l == "Encounter!-1") drawn = true;
-  EXPECT_TRUE(drawn);
+  EXPECT_EQ(Log::Count("Encounter!-1"), 3);  // the battle set-up ran in the new area
   // Side view again: gravity and the side collider; the hero lands in the battle area.
   StepSeconds(1);
   EXPECT_FLOAT_EQ(rigid->gravityScale(), 6);

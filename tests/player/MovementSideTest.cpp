@@ -327,3 +327,29 @@ TEST_F(MovementPrefabTest, JumpClearsThreeTilesAndWalkingIsQuick) {
 
 }  // namespace
 }  // namespace halvik::test
+
+namespace halvik::test {
+namespace {
+
+TEST_F(MovementSideTest, TheHeroShownIsTheOneThatTurnsAndAnimates) {
+  MakeFloor();
+  Entity* player = MakePlayer({0, 0});
+  movement->rend = rend;
+  movement->anim = anim;
+  Entity* corwin = Engine::CreateEntity("Corwin", player);
+  auto* corwinRend = corwin->AddComponent<SpriteRenderer>();
+  auto* corwinAnim = corwin->AddComponent<Animator>();
+  FieldContext ctx{"test"};
+  ReadValue(Json("MovementHero"), corwinAnim->controller, ctx);
+  // Chapter two: Corwin plays, Nessa's sprite is off.
+  rend->entity().SetActive(false);
+  Physics(5);
+  Input::ScriptAxis("Horizontal", 1);
+  Physics();
+  EXPECT_TRUE(corwinRend->flipX);
+  EXPECT_TRUE(corwinAnim->GetBool("Walking"));
+  EXPECT_EQ(movement->rend.get(), corwinRend);
+}
+
+}  // namespace
+}  // namespace halvik::test
