@@ -241,6 +241,26 @@ TEST_F(EncounterTest, NoBattleBeforeARegionIsEnteredThenOneAfterEightUnits) {
   EXPECT_TRUE(Log::Contains(",Grass"));
 }
 
+// The HUD under its registered name, with the area text the encounter clears.
+class EncounterHud : public Component {
+ public:
+  std::string worldMapText = "Halvik";
+  static void Fields(FieldTable<EncounterHud>& t) { t.Add("worldMapText", &EncounterHud::worldMapText); }
+};
+
+TEST_F(EncounterTest, EncounterHidesTheAreaNameOfTheHud) {
+  if (!ComponentRegistry::Has("CameraUI")) ComponentRegistry::Add<EncounterHud>("CameraUI");
+  Entity* e = Engine::CreateEntity("HUD");
+  auto* hud = dynamic_cast<EncounterHud*>(e->Attach(ComponentRegistry::Find("CameraUI")->make()));
+  ASSERT_NE(hud, nullptr);
+  OnWorldMap({0.5f, 0.5f});
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{0}}};
+  for (int i = 0; i < 7; ++i) Move({1, 0});
+  EXPECT_EQ(hud->worldMapText, "Halvik");
+  Move({1.1f, 0});
+  EXPECT_EQ(hud->worldMapText, "");
+}
+
 TEST_F(EncounterTest, SnowCarriesTheHeroToTheSnowBattleBehindTheSwordAndShield) {
   OnWorldMap({1.6f, 0.3f});
   EncounterRegions::CurrentRegion = std::vector<Holder>{{{0}}};
