@@ -9,6 +9,7 @@
 #include "events/RegisterEvents.h"
 #include "player/RegisterPlayer.h"
 #include "world/RegisterWorld.h"
+#include "ui/RegisterMenus.h"
 
 namespace halvik {
 
@@ -25,6 +26,7 @@ void RegisterAllComponents() {
   RegisterPlayerComponents();
   RegisterEnemyComponents();
   RegisterWorldComponents();
+  RegisterMenuComponents();
 }
 
 }  // namespace halvik

@@ -1,17 +1,41 @@
 #pragma once
-// The pause menu. For now only the class-wide lock that the level-up panel and the return to
-// the title set so that the menu cannot open.
+// The pause menu: an entity of the persistent root, inactive during play, that the player
+// controller activates on "Pause" (slowing the game to 1/360). It shows one of four panels
+// (0 main, 1 equipment, 2 stats, 3 quit confirmation), always the main one first, and closes
+// on a second press of "Pause" once the first has been released.
+//
+// Data fields:
+//   "firstPause"  bool, default true: "Pause" was released since the last press was handled
+//   "mainPanel", "equipPanel", "statsPanel", "confirmQuitPanel"  {"entity": path}
+//
+// Button bindings: "SetPanelID" (int).
 //
 // Keep the class-wide fields inline in this header: the player library reads them without
 // linking the ui library.
 #include "platform/core/ResetHooks.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldTable.h"
 
 namespace halvik {
 
 class PauseMenu : public Component {
  public:
+  // While set, the player controller does not open the menu (level-up panel, return to title).
   static inline bool lockPauseMenu = false;
+  bool firstPause = true;
+  Ref<Entity> mainPanel;
+  Ref<Entity> equipPanel;
+  Ref<Entity> statsPanel;
+  Ref<Entity> confirmQuitPanel;
+
+  static void Fields(FieldTable<PauseMenu>& t);
+  bool HandleMessage(std::string_view name, const MessageArg& arg) override;
+  void OnEnable() override;
+  void Update() override;
+
+  void SetPanelID(int id);
+  // Closes the menu and lets the game run at full speed again.
+  void Close();
 };
 
 inline const bool kPauseMenuResetRegistered = RegisterReset([] { PauseMenu::lockPauseMenu = false; });

@@ -1,0 +1,16 @@
+#pragma once
+// One save slot's row on the title: its story title and its caption ("File 1").
+// In data: {"fileStory": {"entity": path}, "fileID": {"entity": path}}, both labels.
+#include "platform/scene/FieldTable.h"
+#include "platform/ui/Label.h"
+
+namespace halvik {
+
+struct FilePiece {
+  Ref<Label> fileStory;
+  Ref<Label> fileID;
+};
+
+void ReadValue(const Json& j, FilePiece& out, FieldContext& ctx);
+
+}  // namespace halvik

@@ -1,0 +1,33 @@
+#pragma once
+// The title scene's menu: shows one of its three panels (0 the save slots, 1 the credits,
+// 2 the delete confirmation). Its start ends the last play-through: the time scale goes back
+// to 1 and the persistent root (player, camera, HUD, menus) is destroyed.
+//
+// Data fields:
+//   "fileMenuButton", "creditsMenuButton"  {"entity": path} the buttons that take the focus
+//                                          when the slot list, the credits are shown
+//   "fileMenu", "creditsMenu", "confirmDelete"  {"entity": path} the three panels
+//
+// Button bindings: "SetPanelID" (int), "Quit".
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldTable.h"
+
+namespace halvik {
+
+class TitleMenu : public Component {
+ public:
+  Ref<Entity> fileMenuButton;
+  Ref<Entity> creditsMenuButton;
+  Ref<Entity> fileMenu;
+  Ref<Entity> creditsMenu;
+  Ref<Entity> confirmDelete;
+
+  static void Fields(FieldTable<TitleMenu>& t);
+  bool HandleMessage(std::string_view name, const MessageArg& arg) override;
+  void Start() override;
+
+  void SetPanelID(int id);
+  void Quit();
+};
+
+}  // namespace halvik
