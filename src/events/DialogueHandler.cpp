@@ -118,12 +118,12 @@ void DialogueHandler::Update() {
     return;
   }
   ++currentID;
-  const auto& items = currentDialogue ? currentDialogue->items : std::vector<std::shared_ptr<DialogueItem>>{};
-  if (currentID < 0 || size_t(currentID) >= items.size()) {
+  const size_t count = currentDialogue ? currentDialogue->items.size() : 0;
+  if (currentID < 0 || size_t(currentID) >= count) {
     EndEvent();
     return;
   }
-  std::shared_ptr<DialogueItem> item = items[size_t(currentID)];
+  std::shared_ptr<DialogueItem> item = currentDialogue->items[size_t(currentID)];
   if (!item) return;  // a hole in a list made in code: nothing to start on this line
   std::string text = item->ToString();
   Log::Info("<B>ADDING EVENT" + text + "</b>");

@@ -33,36 +33,42 @@ namespace halvik {
 namespace {
 
 using MakeFn = std::unique_ptr<DialogueItem> (*)();
+using MakeSharedFn = std::shared_ptr<DialogueItem> (*)();
 template <class T>
 std::unique_ptr<DialogueItem> Make() {
   return std::make_unique<T>();
+}
+template <class T>
+std::shared_ptr<DialogueItem> MakeShared() {
+  return std::make_shared<T>();
 }
 
 struct CommandType {
   std::string_view name;
   MakeFn make;
+  MakeSharedFn makeShared;
 };
 
 // The order the file format declares the commands in.
 constexpr CommandType kCommands[] = {
-    {DialogueString::kTypeName, &Make<DialogueString>},
-    {DialogueEnd::kTypeName, &Make<DialogueEnd>},
-    {DialogueMoveActor::kTypeName, &Make<DialogueMoveActor>},
-    {DialogueAnimation::kTypeName, &Make<DialogueAnimation>},
-    {DialogueGoTo::kTypeName, &Make<DialogueGoTo>},
-    {DialogueIfThen::kTypeName, &Make<DialogueIfThen>},
-    {DialogueSetVar::kTypeName, &Make<DialogueSetVar>},
-    {DialogueWait::kTypeName, &Make<DialogueWait>},
-    {DialogueChoice::kTypeName, &Make<DialogueChoice>},
-    {DialogueSetActive::kTypeName, &Make<DialogueSetActive>},
-    {DialogueSendMessage::kTypeName, &Make<DialogueSendMessage>},
-    {DialogueAimCamera::kTypeName, &Make<DialogueAimCamera>},
-    {DialogueFlash::kTypeName, &Make<DialogueFlash>},
-    {DialogueTeleportActor::kTypeName, &Make<DialogueTeleportActor>},
-    {DialogueAddOrRemoveItem::kTypeName, &Make<DialogueAddOrRemoveItem>},
-    {DialogueGameOver::kTypeName, &Make<DialogueGameOver>},
-    {DialoguePlaySound::kTypeName, &Make<DialoguePlaySound>},
-    {DialogueSaveGame::kTypeName, &Make<DialogueSaveGame>},
+    {DialogueString::kTypeName, &Make<DialogueString>, &MakeShared<DialogueString>},
+    {DialogueEnd::kTypeName, &Make<DialogueEnd>, &MakeShared<DialogueEnd>},
+    {DialogueMoveActor::kTypeName, &Make<DialogueMoveActor>, &MakeShared<DialogueMoveActor>},
+    {DialogueAnimation::kTypeName, &Make<DialogueAnimation>, &MakeShared<DialogueAnimation>},
+    {DialogueGoTo::kTypeName, &Make<DialogueGoTo>, &MakeShared<DialogueGoTo>},
+    {DialogueIfThen::kTypeName, &Make<DialogueIfThen>, &MakeShared<DialogueIfThen>},
+    {DialogueSetVar::kTypeName, &Make<DialogueSetVar>, &MakeShared<DialogueSetVar>},
+    {DialogueWait::kTypeName, &Make<DialogueWait>, &MakeShared<DialogueWait>},
+    {DialogueChoice::kTypeName, &Make<DialogueChoice>, &MakeShared<DialogueChoice>},
+    {DialogueSetActive::kTypeName, &Make<DialogueSetActive>, &MakeShared<DialogueSetActive>},
+    {DialogueSendMessage::kTypeName, &Make<DialogueSendMessage>, &MakeShared<DialogueSendMessage>},
+    {DialogueAimCamera::kTypeName, &Make<DialogueAimCamera>, &MakeShared<DialogueAimCamera>},
+    {DialogueFlash::kTypeName, &Make<DialogueFlash>, &MakeShared<DialogueFlash>},
+    {DialogueTeleportActor::kTypeName, &Make<DialogueTeleportActor>, &MakeShared<DialogueTeleportActor>},
+    {DialogueAddOrRemoveItem::kTypeName, &Make<DialogueAddOrRemoveItem>, &MakeShared<DialogueAddOrRemoveItem>},
+    {DialogueGameOver::kTypeName, &Make<DialogueGameOver>, &MakeShared<DialogueGameOver>},
+    {DialoguePlaySound::kTypeName, &Make<DialoguePlaySound>, &MakeShared<DialoguePlaySound>},
+    {DialogueSaveGame::kTypeName, &Make<DialogueSaveGame>, &MakeShared<DialogueSaveGame>},
 };
 
 constexpr auto kTypeNames = [] {
@@ -104,25 +110,41 @@ std::string Quoted(std::string_view s) {
   return fmt::format("\"{}\"", s);
 }
 
+// The element children of a command, named once, so each field lookup is a short scan.
+struct Children {
+  std::vector<std::pair<std::string_view, pugi::xml_node>> list;
+  void Of(pugi::xml_node el) {
+    list.clear();
+    for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_element) list.emplace_back(c.name(), c);
+  }
+  pugi::xml_node Find(std::string_view name) const {
+    for (const auto& [n, node] : list)
+      if (n == name) return node;
+    return {};
+  }
+};
+
 class Reader final : public EventFields {
  public:
-  Reader(const Source& src, pugi::xml_node el, std::string_view type) : src_(src), el_(el), type_(type) {}
+  Reader(const Source& src, const Children& children, std::string_view type)
+      : src_(src), children_(children), type_(type) {}
 
   void Field(std::string_view name, int32_t& v) override {
-    if (auto c = ChildNamed(el_, name)) v = Int(c, name);
+    if (auto c = children_.Find(name)) v = Int(c, name);
   }
   void Field(std::string_view name, float& v) override {
-    if (auto c = ChildNamed(el_, name)) v = Float(c, name);
+    if (auto c = children_.Find(name)) v = Float(c, name);
   }
   void Field(std::string_view name, bool& v) override {
-    if (auto c = ChildNamed(el_, name))
+    if (auto c = children_.Find(name))
       if (!NumberText::ParseXmlBool(TextOf(c), v)) Bad(c, name, "is not true or false");
   }
   void Field(std::string_view name, std::string& v) override {
-    if (auto c = ChildNamed(el_, name)) v = TextOf(c);
+    if (auto c = children_.Find(name)) v = TextOf(c);
   }
   void Field(std::string_view name, char16_t& v) override {
-    if (auto c = ChildNamed(el_, name)) {
+    if (auto c = children_.Find(name)) {
       int32_t code = 0;
       if (!NumberText::ParseInt(TextOf(c), code) || code < 0 || code > 0xFFFF)
         Bad(c, name, "is not a character code (0 to 65535)");
@@ -130,10 +152,10 @@ class Reader final : public EventFields {
     }
   }
   void Field(std::string_view name, Vec3& v) override {
-    if (auto c = ChildNamed(el_, name)) v = Vector(c);
+    if (auto c = children_.Find(name)) v = Vector(c);
   }
   void Field(std::string_view name, std::vector<Choice>& v) override {
-    auto list = ChildNamed(el_, name);
+    auto list = children_.Find(name);
     if (!list) return;
     v.clear();
     for (pugi::xml_node e = list.first_child(); e; e = e.next_sibling()) {
@@ -145,21 +167,21 @@ class Reader final : public EventFields {
     }
   }
   void Field(std::string_view name, std::vector<std::string>& v) override {
-    auto list = ChildNamed(el_, name);
+    auto list = children_.Find(name);
     if (!list) return;
     v.clear();
     for (pugi::xml_node e = list.first_child(); e; e = e.next_sibling())
       if (Named(e, "string")) v.emplace_back(TextOf(e));
   }
   void Field(std::string_view name, std::vector<Vec3>& v) override {
-    auto list = ChildNamed(el_, name);
+    auto list = children_.Find(name);
     if (!list) return;
     v.clear();
     for (pugi::xml_node e = list.first_child(); e; e = e.next_sibling())
       if (Named(e, "Vector3")) v.push_back(Vector(e));
   }
   void Enum(std::string_view name, int& v, const EnumInfo& info) override {
-    auto c = ChildNamed(el_, name);
+    auto c = children_.Find(name);
     if (!c) return;
     std::string_view text = NumberText::Trim(TextOf(c));
     for (size_t i = 0; i < info.names.size(); ++i)
@@ -195,7 +217,7 @@ class Reader final : public EventFields {
   }
 
   const Source& src_;
-  pugi::xml_node el_;
+  const Children& children_;
   std::string_view type_;
 };
 
@@ -313,7 +335,7 @@ DialogueHolder EventFile::Read(std::string_view rawText, const std::string& file
   Source src{text, fileName};
 
   pugi::xml_document doc;
-  auto result = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
+  auto result = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata,
                                 pugi::encoding_utf8);
   if (!result)
     throw EventFileError(fmt::format("{}:{}: not well-formed XML: {}", fileName, src.LineOf(result.offset),
@@ -326,15 +348,22 @@ DialogueHolder EventFile::Read(std::string_view rawText, const std::string& file
   pugi::xml_node items = ChildNamed(root, "items");
   if (!items) return holder;
   const std::string typeAttr = TypeAttributeName(root);
+  Children children;
   for (pugi::xml_node el = items.first_child(); el; el = el.next_sibling()) {
     if (el.type() != pugi::node_element) continue;
     if (!Named(el, "DialogueItem")) continue;  // not an entry of the list: ignored
     pugi::xml_attribute type = el.attribute(typeAttr.c_str());
     if (!type) src.Fail(el, fmt::format("a \"DialogueItem\" without {} naming its command", typeAttr));
     std::string_view typeName = type.value();
-    std::unique_ptr<DialogueItem> item = MakeCommand(typeName);
+    std::shared_ptr<DialogueItem> item;
+    for (const auto& c : kCommands)
+      if (c.name == typeName) {
+        item = c.makeShared();
+        break;
+      }
     if (!item) src.Fail(el, fmt::format("unknown command type \"{}\"", typeName));
-    Reader reader(src, el, item->TypeName());
+    children.Of(el);
+    Reader reader(src, children, item->TypeName());
     item->VisitFields(reader);
     holder.items.push_back(std::move(item));
   }

@@ -123,6 +123,19 @@ std::string NumberText::FormatXmlFloat(float value) {
 
 bool NumberText::ParseXmlFloat(std::string_view text, float& out) {
   text = Trim(text);
+  // The common case, a plain decimal, read straight from the text. from_chars alone would
+  // also take "inf" and "nan", which the format does not, so the text must start a number.
+  if (!text.empty()) {
+    size_t lead = text[0] == '-' ? 1 : 0;
+    if (lead < text.size() && (IsDigit(text[lead]) || text[lead] == '.')) {
+      float v = 0;
+      auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+      if (ec == std::errc() && ptr == text.data() + text.size()) {
+        out = v;
+        return true;
+      }
+    }
+  }
   if (text == "NaN") {
     out = NAN;
     return true;
