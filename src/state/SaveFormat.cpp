@@ -431,6 +431,11 @@ GameData SaveFormat::FromJson(std::string_view text, const std::string& source, 
     if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
     throw SaveError(SaveError::REASON::NotJson,
                     fmt::format("{}:{}:{}: not valid JSON: {}", source, line, column, what));
+  } catch (const json::out_of_range& e) {
+    // A number past double range ("1e309") is refused by the parser with no position.
+    std::string what = e.what();
+    if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+    throw SaveError(SaveError::REASON::NotJson, fmt::format("{}: not valid JSON: {}", source, what));
   }
   Reader reader(source, repairs);
   return reader.ReadRecord(root);

@@ -278,6 +278,8 @@ TEST_F(SaveSlotTest, ASlotThatCannotBeLoadedRaisesAndKeepsTheCurrentRecord) {
        "chests: expected a string"},
       {"a position past float range", [] { WriteSlot(6, R"({"nessaStats": {"currentPosition": {"x": 1e300}}})"); },
        SaveError::REASON::NotRecord, "outside the range of a float"},
+      {"a number past double range", [] { WriteSlot(6, R"({"nessaStats": {"gold": 1e309}})"); },
+       SaveError::REASON::NotJson, "file6.dat: not valid JSON: number overflow parsing '1e309'"},
       {"deeply nested", [] { WriteSlot(6, std::string(200000, '[') + std::string(200000, ']')); },
        SaveError::REASON::NotRecord, "is not a game record"},
   };

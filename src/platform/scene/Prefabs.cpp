@@ -140,6 +140,9 @@ std::shared_ptr<const Json> Prefabs::Get(std::string_view name) {
     parsed = std::make_shared<const Json>(Json::parse(text));
   } catch (const Json::parse_error& e) {
     throw DataError(fmt::format("assets/{}:{}: {}", path, LineOf(text, e.byte), e.what()));
+  } catch (const Json::out_of_range& e) {
+    // A number past double range ("1e309") is refused with no position.
+    throw DataError(fmt::format("assets/{}: {}", path, e.what()));
   }
   std::lock_guard lock(cacheMutex);
   cache[key] = parsed;
