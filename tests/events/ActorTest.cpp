@@ -6,6 +6,8 @@
 #include "events/DialogueTeleportActor.h"
 #include "EventTest.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/RegisterAnim.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -233,6 +235,27 @@ TEST_F(ActorTest, AnimationCommandLogsMissingActorOrAnimator) {
   EXPECT_TRUE(Log::Contains("<color=red>Actor Statue (Actor) does not have animator.</color>"));
 }
 
+TEST_F(ActorTest, AnimationCommandSetsEachKindOfParameter) {
+  RegisterAnimComponents();
+  Actor* actor = MakeActor("Dancer", {}, false);
+  auto* animator = actor->entity().AddComponent<Animator>();
+  FieldContext ctx("test");
+  ReadValue(Json("test_hero"), animator->controller, ctx);
+  ASSERT_TRUE(animator->controller);
+  Step();
+  auto anim = [](const std::string& type, const std::string& name, const std::string& value) {
+    return Cmd("DialogueAnimation", "<animType>" + type + "</animType><actorName>Dancer</actorName><varNameToSet>" + name +
+                                        "</varNameToSet>" + value);
+  };
+  Play(anim("BOOL", "Walking", "<boolValue>true</boolValue>") + anim("FLOAT", "Speed", "<floatValue>3.5</floatValue>") +
+       anim("INT", "Mode", "<intValue>2</intValue>") + Cmd("DialogueWait"));
+  RunToEnd();
+  EXPECT_TRUE(animator->GetBool("Walking"));
+  EXPECT_EQ(animator->GetFloat("Speed"), 3.5f);
+  EXPECT_EQ(animator->GetInteger("Mode"), 2);
+  EXPECT_FALSE(Log::Contains("<color=red>"));
+}
+
 // --- the teleport
 
 TEST_F(ActorTest, TeleportWithinTheAreaMovesTheActorAndRecordsThePosition) {
@@ -353,6 +376,23 @@ TEST_F(TeleportAreaTest, SaveGameWritesSceneAndPlayerPositionToTheSlot) {
   EXPECT_EQ(saved.nessaStats.currentPosition, Vec2(12.5f, -3));
   EXPECT_EQ(saved.corwinStats.gold, 77);
   GameDataHolder::DeleteFile(2);
+}
+
+TEST_F(ActorTest, SaveGameWaitsForThePlayersBody) {
+  GameDataHolder::fileID = 3;
+  GameDataHolder::DeleteFile(3);
+  Play(Cmd("DialogueSaveGame") + Cmd("DialogueWait"));
+  Step(20);
+  EXPECT_TRUE(DialogueHandler::IS_RUNNING);
+  EXPECT_FALSE(GameDataHolder::SlotExists(3));
+  Entity* player = Engine::CreateEntity("Player");
+  player->tag = "Player";
+  player->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+  player->GetComponent<Rigidbody2D>()->SetPosition({4, 5});
+  RunToEnd();
+  EXPECT_TRUE(GameDataHolder::SlotExists(3));
+  EXPECT_EQ(GameDataHolder::ReadSlot(3).nessaStats.currentPosition, Vec2(4, 5));
+  GameDataHolder::DeleteFile(3);
 }
 
 }  // namespace
