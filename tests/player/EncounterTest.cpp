@@ -155,6 +155,24 @@ TEST_F(EncounterTest, BattleSetUpMakesTheGroupAtItsSpawnPoints) {
   EXPECT_EQ(enemies[0]->entity().parent(), nullptr);  // made in the area, not under the handler
 }
 
+TEST_F(EncounterTest, BattleSetUpFromATemplateMakesEachEnemyOnce) {
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{1, 0, -1}}};
+  Log::ClearCapture();
+  ASSERT_NE(Prefabs::Instantiate("MovementBattle", Vec3(10, 0, 0)), nullptr);
+  Step();
+  EXPECT_EQ(Log::Count("Encounter!"), 3);
+  auto enemies = Engine::FindObjectsOfType<MovementProbe>();
+  ASSERT_EQ(enemies.size(), 2u);
+  EXPECT_EQ(enemies[0]->transform().position(), Vec3(11, 0, 0));
+  EXPECT_EQ(enemies[1]->transform().position(), Vec3(12, 0, 0));
+  // The same when the battle area's map makes it.
+  Log::ClearCapture();
+  SceneManager::LoadSceneNow("MovementBattleArea");
+  Step();
+  EXPECT_EQ(Log::Count("Encounter!"), 3);
+  EXPECT_EQ(Engine::FindObjectsOfType<MovementProbe>().size(), 2u);
+}
+
 TEST_F(EncounterTest, GroupsThatDoNotFitTheAreaAreReportedNotACrash) {
   Entity* handler = Engine::CreateEntity("Battle");
   Engine::CreateEntity("Spawn0", handler);
@@ -344,12 +362,11 @@ class EncounterTripTest : public MovementFixture {
 TEST_F(EncounterTripTest, TestWorldMapToBattleGrass) {
   Random::InitState(7);
   SceneManager::LoadSceneNow("TestWorldMap");
+  // The test root brings the hero, the camera and the event runner, kept across loads.
   Entity* player = Engine::FindWithTag("Player");
   ASSERT_NE(player, nullptr);
-  Entity* camera = Engine::FindWithTag("MainCamera");
-  ASSERT_NE(camera, nullptr);
-  auto* runnerHere = MakeRunner();
-  for (Entity* e : {player, camera, &runnerHere->entity()}) Engine::DontDestroyOnLoad(e);
+  ASSERT_NE(Engine::FindWithTag("MainCamera"), nullptr);
+  ASSERT_NE(Engine::FindObjectOfType<DialogueHandler>(), nullptr);
   EXPECT_TRUE(CameraMovement::isWorldMap);
   auto* rigid = player->GetComponent<Rigidbody2D>();
   const Vec2 start = rigid->position();

@@ -47,11 +47,16 @@ TEST_F(MovementScriptTest, WalksJumpsAndSwingsInTheSideViewTestArea) {
   EXPECT_EQ(Run("PlayerTest", "PlayerTestWalk.txt", {"Scene loaded: PlayerTest", "Item IDS: A,0", "Mult: 1"}), 0) << log;
   for (const char* shot : {"player-start.png", "player-walking.png", "player-jump.png", "player-swing.png", "player-punch.png"})
     EXPECT_TRUE(fs::exists(dir / shot) || log.find(std::string("Screenshot saved: ") + shot) != std::string::npos) << shot;
-  EXPECT_EQ(log.find("error"), log.find("error: Pool Ded")) << log;  // nothing else went wrong
+  EXPECT_EQ(log.find("error"), std::string::npos) << log;
 }
 
-TEST_F(MovementScriptTest, WalksIntoAnEncounterOnTheTestWorldMap) {
-  EXPECT_EQ(Run("TestWorldMap", "TestWorldMapWalk.txt", {"Scene loaded: TestWorldMap", "Encounter!  ", ",Grass"}), 0) << log;
+TEST_F(MovementScriptTest, WalksIntoAnEncounterAndFightsInTheBattleArea) {
+  EXPECT_EQ(Run("TestWorldMap", "TestWorldMapWalk.txt",
+                {"Scene loaded: TestWorldMap", "Encounter!  ", ",Grass", "Bork", "Scene loaded: BattleGrass", "Mult: 1"}),
+            0)
+      << log;
+  EXPECT_NE(log.find("Persistent root made"), std::string::npos);
+  EXPECT_EQ(log.find("error"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // (known mass, colliders on the "Player" layer, a hero sprite with an animator), level
 // geometry, fixture templates under tests/player/MovementFixtures, scripted input.
 #include "events/DialogueHandler.h"
+#include "events/RegisterEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/RegisterAnim.h"
 #include "platform/audio/RegisterAudio.h"
@@ -82,16 +83,24 @@ class MovementDisableOverTime : public Component {
   }
 };
 
+// The world library's persistent-root marker: keeps its entity across scene loads.
+class MovementBoilerRoot : public Component {
+ public:
+  void Awake() override { Engine::DontDestroyOnLoad(&entity()); }
+};
+
 inline void RegisterMovementComponents() {
   RegisterRenderComponents();
   RegisterPhysicsComponents();
   RegisterAnimComponents();
   RegisterAudioComponents();
   RegisterUIComponents();
+  RegisterEventComponents();
   RegisterPlayerComponents();
   ComponentRegistry::Add<MovementHandProbe>("MovementHandProbe");
   ComponentRegistry::Add<MovementProbe>("MovementProbe");
   if (!ComponentRegistry::Has("DisableOverTime")) ComponentRegistry::Add<MovementDisableOverTime>("DisableOverTime");
+  if (!ComponentRegistry::Has("BoilerRoot")) ComponentRegistry::Add<MovementBoilerRoot>("BoilerRoot");
 }
 
 class MovementFixture : public EngineTest {
