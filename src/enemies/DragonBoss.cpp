@@ -34,6 +34,7 @@ Routine DragonBoss::MainRoutine() {
       if (BodyPosition().y <= BOT_Y + 0.5f) goingUp_ = true;
     }
     if (timer_ <= 0) {
+      EnsureShotPool("DragonBossFireball", fireballPrefab);
       if (Entity* shot = GameObjectPool::GetInstance("DragonBossFireball", transform().position() + Vec3(-1.5f, 0, 0), Vec3(0)))
         shot->transform().localScale = Vec3(-2, 2, 2);
       Random::InitState(seed);

@@ -175,6 +175,10 @@ void Enemy::OnDeath() {
   entity().SetActive(false);
 }
 
+void EnsureShotPool(const std::string& poolKey, const PrefabRef& templ) {
+  if (templ && !GameObjectPool::HasPool(poolKey)) GameObjectPool::InitPoolItem(poolKey, templ, 50);
+}
+
 Entity* FireShot(std::string_view poolKey, const Vec3& position, float s) {
   Entity* shot = GameObjectPool::GetInstance(poolKey, position, Vec3(0));
   if (shot) shot->transform().localScale = Vec3(s, 1, 1);

@@ -22,6 +22,9 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldTable.h"
+#include "platform/scene/Prefabs.h"
+
+#include <string>
 
 namespace halvik {
 
@@ -99,5 +102,10 @@ Entity& ContactEntity(const Collision2D& collision);
 // A shot from a named pool, flying right for s = +1 and left for s = -1; null when the pool
 // gave none.
 Entity* FireShot(std::string_view poolKey, const Vec3& position, float s);
+
+// Makes a shooter's pool (50 copies) again when the table has lost it. An enemy that starts
+// inside a scene activation makes its pool before the scene-change notice empties the table
+// (an area loaded straight from the title, or by a test), and would otherwise never shoot.
+void EnsureShotPool(const std::string& poolKey, const PrefabRef& templ);
 
 }  // namespace halvik

@@ -28,6 +28,7 @@ void GhostEnemy::Fields(FieldTable<GhostEnemy>& t) {
 void GhostEnemy::OnEnemyStart() { GameObjectPool::InitPoolItem("GhostFireball", fireballPrefab, 50); }
 
 void GhostEnemy::ShootBullet(const Vec3& position, Animator* anim) {
+  EnsureShotPool("GhostFireball", fireballPrefab);
   Entity* shot = GameObjectPool::GetInstance("GhostFireball", position, Vec3(0));
   if (!shot) return;
   if (anim) anim->SetTrigger("Attack");

@@ -18,6 +18,7 @@ void Goblin::OnEnemyStart() { GameObjectPool::InitPoolItem("GoblinFireball", fir
 
 void Goblin::ThrowFireball() {
   if (auto* anim = GetComponent<Animator>()) anim->SetTrigger("Attack");
+  EnsureShotPool("GoblinFireball", fireballPrefab);
   FireShot("GoblinFireball", transform().position() + Vec3(0, 1.25f, 0), FacingRight() ? 1.0f : -1.0f);
 }
 

@@ -17,6 +17,7 @@ void JellyfishEnemy::Fields(FieldTable<JellyfishEnemy>& t) {
 void JellyfishEnemy::OnEnemyStart() { GameObjectPool::InitPoolItem("JellyfishLightning", fireballPrefab, 50); }
 
 void JellyfishEnemy::ShootBullet(const Vec3& position, Animator* /*anim*/) {
+  EnsureShotPool("JellyfishLightning", fireballPrefab);
   FireShot("JellyfishLightning", position + Vec3(-1, 0, 0), -1);
   FireShot("JellyfishLightning", position + Vec3(1, 0, 0), 1);
 }

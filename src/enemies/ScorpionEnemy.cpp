@@ -34,6 +34,7 @@ Routine ScorpionEnemy::MainRoutine() {
       for (int i = 0; i < 4; ++i) {
         co_await WaitForSeconds(0.2f);
         const Vec3 at = transform().position() + Vec3(0, 1, 0) + Vec3(direction, 0, 0);
+        EnsureShotPool("ScorpionBullet", bulletPrefab);
         if (Entity* shot = FireShot("ScorpionBullet", at, direction)) shot->SendMessage("SetGravity", 2.0f);
       }
       ClearTargetPos();

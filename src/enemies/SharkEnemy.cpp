@@ -63,6 +63,7 @@ void SharkEnemy::Damage(const DamageMessage& msg) {
 
 void SharkEnemy::ThrowFireball(const Vec3& playerPos) {
   const Vec3 me = transform().position();
+  EnsureShotPool("SharkFireball", fireballPrefab);
   FireShot("SharkFireball", me + Vec3(0, 1.25f, 0), playerPos.x > me.x ? 1.0f : -1.0f);
 }
 
