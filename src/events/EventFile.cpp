@@ -401,7 +401,16 @@ std::string EventFile::Write(const DialogueHolder& holder) {
   }
   std::ostringstream out;
   doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-  return out.str();
+  // A carriage return in a text would read back as a line feed (XML normalises line ends);
+  // written as a character reference it stays. The writer itself puts none in the layout.
+  std::string text = out.str();
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    if (c == '\r') escaped += "&#13;";
+    else escaped += c;
+  }
+  return escaped;
 }
 
 }  // namespace halvik

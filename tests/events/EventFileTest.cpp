@@ -323,5 +323,32 @@ TEST(EventFile, WrittenFileReadsBackToTheSameCommands) {
   EXPECT_EQ(As<DialogueMoveActor>(second, 3).points[0].y, 1e-7f);
 }
 
+TEST(EventFile, AwkwardTextSurvivesWritingAndReading) {
+  const std::string texts[] = {"a\rb", "\r\n", "   ", "\t tab", "x\x01y", "<b>&amp;</b>", "]]>", "\n lead", "trail \n"};
+  for (const std::string& raw : texts) {
+    std::string t;  // the escapes above written out
+    for (size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '\\' && i + 1 < raw.size()) {
+        char n = raw[++i];
+        if (n == 'r') t += '\r';
+        else if (n == 'n') t += '\n';
+        else if (n == 't') t += '\t';
+        else if (n == 'x') { t += char(std::stoi(raw.substr(i + 1, 2), nullptr, 16)); i += 2; }
+      } else {
+        t += raw[i];
+      }
+    }
+    DialogueHolder h;
+    auto s = std::make_shared<DialogueString>();
+    s->textToDisplay = t;
+    h.items.push_back(s);
+    std::string written = EventFile::Write(h);
+    DialogueHolder back = EventFile::Read(written, "w.xml");
+    ASSERT_EQ(back.items.size(), 1u);
+    EXPECT_EQ(As<DialogueString>(back, 0).textToDisplay, t) << written;
+    EXPECT_EQ(EventFile::Write(back), written);
+  }
+}
+
 }  // namespace
 }  // namespace halvik
