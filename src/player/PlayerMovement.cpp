@@ -185,8 +185,10 @@ Animator* PlayerMovement::Anim() {
 
 void PlayerMovement::FetchParts() {
   Rigid();
-  Rend();
+  SpriteRenderer* shown = Rend();
   Anim();
+  // Flashes tint the hero who is shown, whichever chapter it is.
+  if (auto* health = GetComponent<PlayerHealth>(); health && shown && health->rend.get() != shown) health->rend = shown;
 }
 
 void PlayerMovement::FixedUpdate() {

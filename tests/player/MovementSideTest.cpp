@@ -349,6 +349,7 @@ TEST_F(MovementSideTest, TheHeroShownIsTheOneThatTurnsAndAnimates) {
   EXPECT_TRUE(corwinRend->flipX);
   EXPECT_TRUE(corwinAnim->GetBool("Walking"));
   EXPECT_EQ(movement->rend.get(), corwinRend);
+  EXPECT_EQ(health->rend.get(), corwinRend);  // refused hits tint Corwin
 }
 
 }  // namespace
