@@ -125,18 +125,20 @@ TEST_F(PresentationTest, PlaySoundWaitsForItsLength) {
 }
 
 TEST_F(PresentationTest, GameOverShowsThePictureForFourSecondsOfGameTime) {
-  Log::SetDataErrorsFatal(false);  // no "Title" scene here
+  struct RestoreRoot {
+    ~RestoreRoot() { Resources::SetRoot(HALVIK_SOURCE_DIR "/assets"); }
+  } restore;
   Time::timeScale = 0.5f;
   Play(Cmd("DialogueGameOver"));
   StepSeconds(0.2f);
-  ASSERT_NE(runner->flashImage->sprite, nullptr);
+  EXPECT_NE(runner->flashImage->sprite, nullptr);  // the "Game-Over" picture
   EXPECT_EQ(FlashColor(), Color::White());
+  Resources::SetRoot(HALVIK_SOURCE_DIR "/tests/events/fixtures");  // a stand-in "Title" scene
   StepSeconds(7.5f);  // 3.75 s of game time
-  EXPECT_FALSE(Log::Contains("Scene 'Title'"));
+  EXPECT_NE(SceneManager::ActiveSceneName(), "Title");
   StepSeconds(0.6f);
-  EXPECT_TRUE(Log::Contains("Scene 'Title'"));
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Title");
   Time::timeScale = 1;
-  Log::SetDataErrorsFatal(true);
 }
 
 class CoverTest : public PresentationTest {
