@@ -50,6 +50,7 @@ void HPMPUpgrade::OnTriggerEnter2D(Collider2D& other) {
     hero.mpUpgrades += 1;
     hero.minMP = GameData::GetMaxMP(hero.mpUpgrades);
   }
+  Log::Infof("{} upgrade {} taken", upgradeHP ? "HP" : "MP", upgradeID);
   entity().SetActive(false);
 }
 

@@ -30,6 +30,7 @@ void KeyPickup::OnTriggerEnter2D(Collider2D& other) {
   record.gameVars[size_t(var)] += 1;
   GameData::SetFlag(record.keys, keyID, true);
   ShowFloatingText(transform().position() - Vec3(2, 0, 0), "<color=white>+Got a key!");
+  Log::Infof("Key {} taken: {} in the area's counter", keyID, record.gameVars[size_t(var)]);
   entity().SetActive(false);
 }
 

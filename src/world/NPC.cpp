@@ -42,6 +42,7 @@ void NPC::OnTriggerEnter2D(Collider2D& other) {
     return;
   }
   timer = timeBeforeNextDialogue;
+  Log::Infof("NPC \"{}\" talks: {}", entity().name, file->name);
   try {
     runner->StartEvent(*file);
   } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "world/TreasurePickup.h"
 
+#include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "state/GameDataHolder.h"
 #include "state/ItemDB.h"
@@ -28,6 +29,7 @@ void TreasurePickup::OnTriggerEnter2D(Collider2D& other) {
   ShowFloatingText(transform().position() - Vec3(2, 0, 0),
                    fmt::format("<color=white>+{} {}", itemCount, ItemDB::instance.GetItemName(itemID)));
   record.AddItem(itemID, itemCount);
+  Log::Infof("Treasure {} opened", treasureID);
   entity().SetActive(false);
 }
 
