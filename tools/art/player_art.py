@@ -75,15 +75,15 @@ CORWIN = {
 }
 
 # Poses: body bob (rows down), legs (x offset, lift) for the near and the far leg, and the
-# near and far arm ("down", "back", "forward", "up", "raised").
+# near and far arm ("down", "back", "forward", "up", "raised", "windup").
 POSES = {
     "idle": dict(bob=0, near=(0, 0), far=(0, 0), armNear="down", armFar="down"),
     "walk0": dict(bob=0, near=(-2, 0), far=(2, 0), armNear="back", armFar="forward"),
     "walk1": dict(bob=1, near=(-1, 1), far=(1, 0), armNear="down", armFar="down"),
     "walk2": dict(bob=0, near=(2, 0), far=(-2, 0), armNear="forward", armFar="back"),
     "walk3": dict(bob=1, near=(1, 0), far=(-1, 1), armNear="down", armFar="down"),
-    "jump": dict(bob=-1, near=(-2, 2), far=(1, 3), armNear="up", armFar="raised"),
-    "attack1a": dict(bob=0, near=(-1, 0), far=(2, 0), armNear="raised", armFar="down"),
+    "jump": dict(bob=-1, near=(-2, 2), far=(1, 3), armNear="forward", armFar="raised"),
+    "attack1a": dict(bob=0, near=(-1, 0), far=(2, 0), armNear="windup", armFar="down"),
     "attack1b": dict(bob=1, near=(-3, 0), far=(2, 0), armNear="forward", armFar="back"),
     "attack2a": dict(bob=0, near=(-1, 0), far=(2, 0), armNear="down", armFar="raised"),
     "attack2b": dict(bob=1, near=(-3, 0), far=(2, 0), armNear="back", armFar="forward"),
@@ -137,6 +137,11 @@ def arm(g, p, x, top, kind, sleeve, shade, far):
     elif kind == "raised":
         g.rect(x, top - 3, 2, 4, sleeve)
         g.rect(x + 1, top - 5, 2, 2, skin)
+    elif kind == "windup":
+        # Drawn back over the shoulder, clear of the face.
+        g.rect(x + 2, top - 1, 2, 3, sleeve)
+        g.rect(x + 3, top - 2, 2, 1, sleeve)
+        g.rect(x + 4, top - 4, 2, 2, skin)
 
 
 def leg(g, p, x, dx, lift, far):
@@ -205,8 +210,8 @@ def hero(p, pose):
     else:
         # Corwin: short hair with a silver circlet.
         g.rect(10, 3 + b, 1, 3, p["hairShade"])
-        g.rect(4, 3 + b, 6, 1, p["armour"][0])
-        g.set(5, 3 + b, p["armour"][1])
+        g.rect(4, 3 + b, 6, 1, hexc("#d9a93e"))
+        g.set(5, 3 + b, hexc("#c0392b"))  # the circlet's stone
         g.set(4, 8 + b, p["hairShade"])  # beard line
         g.set(5, 8 + b, p["hairShade"])
     # Near arm last.
