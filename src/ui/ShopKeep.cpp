@@ -21,6 +21,7 @@ void ShopKeep::OnTriggerEnter2D(Collider2D& other) {
   if (itemTimer > 0 || other.entity().tag != "Player") return;
   itemTimer = ITEM_DELAY;
   ShopMenu::ItemsInShop = itemsToBuy;
+  Log::Infof("Shop opened with {} wares", itemsToBuy.size());
   if (CameraUI* hud = CameraUI::Find()) hud->ShowShop();
   else Log::Error("ShopKeep: no HUD in the scene to open the shop");
 }

@@ -13,10 +13,15 @@
 namespace halvik {
 
 void ShopMenu::Fields(FieldTable<ShopMenu>& t) {
-  t.Add("buttonRoots", &ShopMenu::buttonRoots);            // entities: ware line buttons
+  // Lists of references are read in place, so each resolves into its own element.
+  t.Add("buttonRoots", [](ShopMenu& m, const Json& j, FieldContext& ctx) {  // entities: line buttons
+    menus::ReadRefList(m.buttonRoots, j, ctx);
+  });
   t.Add("confirmBuyButton", &ShopMenu::confirmBuyButton);  // entity
   t.Add("cancelBuyButton", &ShopMenu::cancelBuyButton);    // entity
-  t.Add("itemLabels", &ShopMenu::itemLabels);              // Labels, one per line
+  t.Add("itemLabels", [](ShopMenu& m, const Json& j, FieldContext& ctx) {  // Labels, one per line
+    menus::ReadRefList(m.itemLabels, j, ctx);
+  });
   t.Add("itemDescription", &ShopMenu::itemDescription);    // Label
   t.Add("boughtItemSnd", &ShopMenu::boughtItemSnd);        // sound path; none: silent
 }

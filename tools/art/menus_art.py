@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Draws the menu and HUD art: the HUD icon sheet (heart, magic star, experience spark, coin,
-key), the title screen's backdrop (dusk over the hills of Halvik with the castle) and the glow
-ring behind the on-screen controls.
+key), the title screen's backdrop (dusk over the hills of Halvik with the castle), the glow
+ring behind the on-screen controls and the test shop's keeper.
 
-    python3 tools/art/menus_art.py      writes assets/sprites/menu_*.png and menu_icons.json
+    python3 tools/art/menus_art.py      writes assets/sprites/menu_*.png and their .json
 
 Standard library only: PNG files are written with zlib.
 """
@@ -239,7 +239,48 @@ def ring():
     write_png(os.path.join(SPRITES, "menu_control_ring.png"), n, n, img)
 
 
+# --- the shopkeeper of the test shop, 16 x 24, feet at the bottom
+
+KEEPER = [
+    "................",
+    ".....kkkkkk.....",
+    "....kggggggk....",
+    "...kggggggggk...",
+    "..kkkkkkkkkkkk..",
+    "....kssssssk....",
+    "....ksksskssk...",
+    "....kssssssk....",
+    "....kssmmssk....",
+    ".....kssssk.....",
+    "....kbbbbbbk....",
+    "...kbwbbbbwbk...",
+    "..kbbwwwwwwbbk..",
+    "..ksbwaaaawbsk..",
+    "..ksbwaaaawbsk..",
+    "...kbwaaaawbk...",
+    "...kbwwwwwwbk...",
+    "...kbbbbbbbbk...",
+    "...kbbbbbbbbk...",
+    "....kbbkkbbk....",
+    "....kbbkkbbk....",
+    "....kddkkddk....",
+    "...kdddkkdddk...",
+    "...kkkk..kkkk..."]
+
+
+def keeper():
+    img = canvas(16, 24)
+    from_rows(img, 0, KEEPER, {"k": INK, "g": (90, 150, 70, 255), "s": (240, 196, 150, 255), "m": (170, 90, 80, 255),
+                               "b": (120, 70, 150, 255), "w": (236, 226, 200, 255), "a": (200, 170, 110, 255),
+                               "d": (80, 50, 40, 255)})
+    write_png(os.path.join(SPRITES, "menu_shopkeeper.png"), 16, 24, img)
+    with open(os.path.join(SPRITES, "menu_shopkeeper.json"), "w") as f:
+        json.dump({"pixelsPerUnit": 16, "pivot": [0.5, 0], "frames": [{"name": "idle", "rect": [0, 0, 16, 24]}]}, f, indent=2)
+        f.write("\n")
+
+
 if __name__ == "__main__":
+    keeper()
     icons()
     backdrop()
     ring()
