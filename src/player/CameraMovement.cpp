@@ -69,22 +69,32 @@ void CameraMovement::UpdateSpriteActive() {
   auto show = [](const Ref<Entity>& e, bool on) {
     if (e) e->SetActive(on);
   };
+  // The hero who follows stands beside the one in play.
+  auto place = [](const Ref<Entity>& e, float x) {
+    if (e) e->transform().localPosition.x = x;
+  };
   switch (record.currentHero) {
     case 0:
       show(nessaSprite, true);
       show(corwinSprite, false);
+      place(nessaSprite, 0);
       break;
     case 1:
       show(nessaSprite, false);
       show(corwinSprite, true);
+      place(corwinSprite, 0);
       break;
     case 2:
       show(nessaSprite, true);
       show(corwinSprite, record.corwinStats.currentScene == scene);
+      place(nessaSprite, 0);
+      place(corwinSprite, FOLLOWER_OFFSET);
       break;
     case 3:
       show(nessaSprite, record.nessaStats.currentScene == scene);
       show(corwinSprite, true);
+      place(nessaSprite, FOLLOWER_OFFSET);
+      place(corwinSprite, 0);
       break;
     default: break;
   }

@@ -25,6 +25,7 @@ class CameraMovement : public Component {
   static constexpr float MOVE_SPEED = 15.0f;  // side-view follow, units per second
   static constexpr float WORLD_MAP_TILT = -25.0f;  // degrees about x
   static constexpr float WORLD_MAP_BEHIND = 4.0f;  // units below the hero
+  static constexpr float FOLLOWER_OFFSET = 0.9f;   // units: the second hero beside the first
 
   Ref<Entity> player;
   Ref<Camera> cam;

@@ -155,30 +155,42 @@ Rigidbody2D* PlayerMovement::Rigid() {
   return rigid.get();
 }
 
+Entity* PlayerMovement::LeadingSprite() {
+  // With both heroes shown (currentHero 2 or 3) the one in play leads; the sprite entities are
+  // named after the heroes.
+  const int hero = GameDataHolder::instance.currentHero;
+  Entity* e = entity().Find(hero == 1 || hero == 3 ? "Corwin" : "Nessa");
+  return e && e->activeInHierarchy() ? e : nullptr;
+}
+
 SpriteRenderer* PlayerMovement::Rend() {
   SpriteRenderer* r = rend.get();
-  if (!r || (r->entity().IsChildOf(&entity()) && !r->entity().activeInHierarchy())) {
+  SpriteRenderer* found = nullptr;
+  if (Entity* lead = LeadingSprite()) found = lead->GetComponent<SpriteRenderer>();
+  if (!found && (!r || (r->entity().IsChildOf(&entity()) && !r->entity().activeInHierarchy()))) {
     // The hero shown changes with the chapter: follow the visible sprite.
-    SpriteRenderer* found = GetComponent<SpriteRenderer>();
+    found = GetComponent<SpriteRenderer>();
     if (!found) found = entity().GetComponentInChildren<SpriteRenderer>();
-    if (found) {
-      if (r && found != r) found->flipX = r->flipX;
-      rend = found;
-      r = found;
-    }
+  }
+  if (found && found != r) {
+    if (r) found->flipX = r->flipX;
+    rend = found;
+    r = found;
   }
   return r;
 }
 
 Animator* PlayerMovement::Anim() {
   Animator* a = anim.get();
-  if (!a || (a->entity().IsChildOf(&entity()) && !a->entity().activeInHierarchy())) {
-    Animator* found = GetComponent<Animator>();
+  Animator* found = nullptr;
+  if (Entity* lead = LeadingSprite()) found = lead->GetComponent<Animator>();
+  if (!found && (!a || (a->entity().IsChildOf(&entity()) && !a->entity().activeInHierarchy()))) {
+    found = GetComponent<Animator>();
     if (!found) found = entity().GetComponentInChildren<Animator>();
-    if (found) {
-      anim = found;
-      a = found;
-    }
+  }
+  if (found && found != a) {
+    anim = found;
+    a = found;
   }
   return a;
 }

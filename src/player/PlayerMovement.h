@@ -127,6 +127,7 @@ class PlayerMovement : public Component {
 
  private:
   void FetchParts();
+  Entity* LeadingSprite();
   int sceneListener_ = 0;
   bool returningToTitle_ = false;
 };

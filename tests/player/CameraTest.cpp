@@ -180,6 +180,12 @@ TEST_F(CameraTest, HeroSpriteShownByTheCurrentHero) {
     Make({0, 0, 0});
     EXPECT_EQ(nessa->activeSelf(), c.nessaOn) << c.currentHero << c.nessaScene << c.corwinScene;
     EXPECT_EQ(corwin->activeSelf(), c.corwinOn) << c.currentHero << c.nessaScene << c.corwinScene;
+    // The one in play stands at the hero's place, the other beside.
+    const bool corwinLeads = c.currentHero == 1 || c.currentHero == 3;
+    EXPECT_EQ((corwinLeads ? corwin : nessa)->transform().localPosition.x, 0) << c.currentHero;
+    if (c.nessaOn && c.corwinOn) {
+      EXPECT_EQ((corwinLeads ? nessa : corwin)->transform().localPosition.x, CameraMovement::FOLLOWER_OFFSET) << c.currentHero;
+    }
     Engine::DestroyImmediate(hero);
     Engine::DestroyImmediate(&mover->entity());
   }

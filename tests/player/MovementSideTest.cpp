@@ -350,6 +350,14 @@ TEST_F(MovementSideTest, TheHeroShownIsTheOneThatTurnsAndAnimates) {
   EXPECT_TRUE(corwinAnim->GetBool("Walking"));
   EXPECT_EQ(movement->rend.get(), corwinRend);
   EXPECT_EQ(health->rend.get(), corwinRend);  // refused hits tint Corwin
+  // Both shown, Nessa leading (currentHero 2): she turns and walks.
+  rend->entity().SetActive(true);
+  GameDataHolder::instance.currentHero = 2;
+  Input::ScriptAxis("Horizontal", -1);
+  Physics();
+  EXPECT_EQ(movement->rend.get(), rend);
+  EXPECT_FALSE(rend->flipX);
+  EXPECT_TRUE(anim->GetBool("Walking"));
 }
 
 }  // namespace
