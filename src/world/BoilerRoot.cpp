@@ -20,7 +20,7 @@ void BoilerRoot::Awake() {
 }
 
 void BoilerRoot::DestroyMe() {
-  if (auto* root = Engine::FindObjectOfType<BoilerRoot>()) Engine::Destroy(&root->entity());
+  if (auto* root = Engine::FindObjectOfType<BoilerRoot>(true)) Engine::Destroy(&root->entity());
 }
 
 bool BoilerRoot::HandleMessage(std::string_view name, const MessageArg& arg) {

@@ -50,7 +50,7 @@ halvik::PlayMusic* SceneVars::MainCameraMusic() {
 
 void SceneVars::Start() {
   // 1. The persistent root, made by the first area that finds none.
-  if (!Engine::FindObjectOfType<BoilerRoot>()) {
+  if (!Engine::FindObjectOfType<BoilerRoot>(true)) {
     if (boilerplateConstant)
       boilerplateConstant.Instantiate(Vec3(0), Quat(1, 0, 0, 0));
     else

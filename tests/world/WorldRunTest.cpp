@@ -59,6 +59,15 @@ TEST(WorldRunTest, VillageVaultAndWorldMapPlayThrough) {
       if (entry.path().filename().string().rfind("world-" + std::to_string(i) + "-", 0) == 0) found = true;
     EXPECT_TRUE(found) << "screenshot world-" << i << "-*.png";
   }
+  // One persistent root for the whole trip through three areas.
+  std::ifstream log(dir / "run.log");
+  std::stringstream logText;
+  logText << log.rdbuf();
+  const std::string lines = logText.str();
+  size_t roots = 0;
+  for (size_t at = lines.find("Persistent root made"); at != std::string::npos; at = lines.find("Persistent root made", at + 1))
+    ++roots;
+  EXPECT_EQ(roots, 1u);
   if (!HasFailure()) {
     std::error_code ec;
     fs::remove_all(dir, ec);
