@@ -141,6 +141,22 @@ TEST_F(PresentationTest, GameOverShowsThePictureForFourSecondsOfGameTime) {
   Time::timeScale = 1;
 }
 
+TEST_F(PresentationTest, SetCameraZSlidesTheDepthAndFollowsThePlayer) {
+  Entity* player = Engine::CreateEntity("Player");
+  player->tag = "Player";
+  player->transform().SetPosition({1, 0.5f, 0});
+  runner->SetCameraZ(-6);
+  StepSeconds(0.1f);
+  float z = camera->transform().position().z;
+  EXPECT_GT(z, -10);
+  EXPECT_LT(z, -6);
+  StepSeconds(0.3f);
+  Vec3 p = camera->transform().position();
+  EXPECT_NEAR(p.z, -6, 1e-3f);
+  EXPECT_NEAR(p.x, 1, 1e-3f);  // 10 units a second towards the player
+  EXPECT_NEAR(p.y, 0.5f, 1e-3f);
+}
+
 class CoverTest : public PresentationTest {
  protected:
   void SetUp() override {
