@@ -100,6 +100,12 @@ def save():
     return ("DialogueSaveGame", [])
 
 
+def save_then():
+    """A save, then a hold until it is written: a breakpoint that follows a single running
+    command would not wait for it, and a chapter change must not overtake the save."""
+    return [save(), wait(0.1)]
+
+
 def resolve(target, labels, where):
     if isinstance(target, int):
         return target
@@ -150,6 +156,7 @@ def render(name, script):
 # tools/art/story_maps.py, which checks that these match).
 POS = {
     "House_bed": (4.5, 1.0), "Halvik_pip": (54.5, 3.0), "Castle_hall": (15.5, 2.0), "Morrow_gate": (70.5, 3.0),
+    "Forest_door": (89.5, 5.0),
     "World_halvik": (9.5, 25.5), "World_castle": (28.5, 16.5), "World_goblin": (43.5, 29.5),
     "World_frozen": (12.5, 30.5), "World_gate": (48.5, 18.5), "World_morrow": (12.5, 9.5),
     "World_cave": (32.5, 3.5), "World_ismere": (42.5, 3.5),
@@ -212,7 +219,7 @@ def events():
         say("Hagen", "Liora has not sent anyone past the pass in a hundred years.\\nGo with Zeth, Nessa.", close=True),
         flash(1, 1, 1, 1.0, hold=True),
         say("", "\\c[2]Nessa leaves Liora!\\c[0]\\nMeanwhile, far to the south, at Castle Valdric...", close=True),
-        save(),
+        *save_then(),
         send("Chapter2"),
         end(),
     ]
@@ -262,6 +269,11 @@ def events():
     ]
 
     ev["HalvikTemple1_Opening"] = [
+        when("%story", "<", 2, "next", ":open"),
+        say(N, "Smoke pours out of the doorway, too thick to breathe. The fires first!", close=True),
+        teleport("HalvikForest", *POS["Forest_door"]),
+        end(),
+        L("open"),
         when("%story", "==", 2, "next", ":done"),
         say(N, "Zeth's temple. Locks on every door... the temple keys must still be\\nsomewhere in here.", close=True),
         L("done"),
@@ -372,7 +384,7 @@ def events():
         say(C, "Falcon! Fly to Liora. Whoever holds the north must read this.", close=True),
         flash(1, 1, 1, 1.0, hold=True),
         say("", "\\c[2]Far to the north...\\c[0]", close=True),
-        save(),
+        *save_then(),
         send("Chapter3"),
         L("done"),
         end(),
@@ -434,7 +446,7 @@ def events():
         say("", "\\c[2]Is Corwin in Morrow?\\c[0]", close=True),
         give("3", 2),
         setv("%story", 9),
-        save(),
+        *save_then(),
         send("Chapter4"),
         end(),
         L("guarded"),
@@ -518,7 +530,7 @@ def events():
         say(C, "The king is in Morrow, my queen, and half of Liora is looking for you."),
         say("Elswyth", "Then let's not keep them waiting. Tazor is still out there, and he will\\nnot forget this."),
         say("", "\\c[2]Ismere is saved!\\c[0]", close=True),
-        save(),
+        *save_then(),
         send("Chapter5"),
         end(),
         L("caged"),

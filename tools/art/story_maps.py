@@ -255,7 +255,7 @@ def sign(event):
 g = Grid(18, 7, True)
 g.fill(0, 0, 17, 0, "B").fill(0, 6, 17, 6, "B")
 g.put(2, 4, "W").put(10, 4, "W").put(3, 3, "L").put(11, 3, "L")
-g.arrive("1", 3, 1).at(8, 1, npc("oren", "Halvik_House1_Oren")).at(14, 1, exit_to("Halvik", "1", "Halvik"))
+g.arrive("1", 3, 1).at(8, 1, npc("oren", "Halvik_House1_Oren")).at(17, 1, exit_to("Halvik", "1", "Halvik"))
 area("Halvik_House1", "village", g, settings(MUSIC_TOWN, nessa="Halvik_House1_Opening"))
 
 # Halvik: the village. West gate to the world map, the house, Mira's shop, the well, Pip, the
@@ -269,7 +269,7 @@ g.arrive("4", 2, 3).at(0, 3, to_world("World_halvik"))
 g.at(4, 3, npc("tam", "Halvik_Tam"))
 g.at(11, 3, exit_to("Halvik_House1", "1", "Nessa's house")).arrive("1", 13, 3)
 g.at(11, 8, chest(0, "1", 2))
-g.at(32, 3, shop([("1", 1, 15), ("2", 1, 20), ("5", 3, 15)]))
+g.ledge(30, 4, 6).at(33, 5, shop([("1", 1, 15), ("2", 1, 20), ("5", 3, 15)]))
 g.at(44, 3, npc("hagen", "Halvik_Hagen")).at(48, 3, info("Halvik_Well"))
 g.arrive("2", 53, 3).at(58, 3, npc("pip", "Halvik_Pip"))
 g.arrive("3", 66, 3).at(71, 3, exit_to("HalvikForest", "1", "Halvik woods"))
@@ -287,12 +287,12 @@ g.put(8, 3, "!").at(8, 3, sign("Story_Sign_Forest"))
 g.ledge(19, 5, 4).ledge(33, 5, 3).ledge(47, 5, 3).ledge(51, 7, 4).ledge(56, 9, 7).ledge(75, 5, 3)
 g.fill(65, 3, 69, 4, "#")                       # a rise before the temple
 g.fill(84, 3, 91, 4, "#")
-g.at(11, 3, flame()).at(33, 6, flame()).at(62, 4, flame()).at(83, 3, flame())
+g.at(11, 3, flame()).at(30, 3, flame()).at(52, 3, flame()).at(78, 3, flame())
 g.at(20, 6, enemy("FuzzyEnemy")).at(53, 3, enemy("FuzzyEnemy")).at(33, 10, enemy("WaspEnemy"))
 g.at(66, 9, enemy("WaspEnemy"))
 g.at(59, 10, upgrade(0, True)).at(76, 6, chest(1, "2", 1))
 g.arrive("1", 2, 3).at(0, 3, exit_to("Halvik", "3", "Halvik"))
-g.at(88, 5, exit_to("HalvikTemple1", "1", "Temple of Zeth")).arrive("2", 86, 5)
+g.at(91, 5, exit_to("HalvikTemple1", "1", "Temple of Zeth")).arrive("2", 88, 5)
 area("HalvikForest", "forest", g, settings(MUSIC_DUNGEON, nessa="HalvikForest_Opening"))
 
 # Zeth's temple, first hall: the Quake chest, the boulder that only earth breaks, the first key,
@@ -309,7 +309,7 @@ g.arrive("1", 1, 2).at(0, 2, exit_to("HalvikForest", "2", "Halvik woods"))
 g.at(7, 2, chest(2, "f", 1)).at(11, 2, info("HalvikTemple1_Boulder"))
 g.at(14, 2, obstacle("Boulder")).at(14, 3, obstacle("Boulder"))
 g.at(19, 3, enemy("MusicalNoteEnemy")).at(27, 2, enemy("SpikerEnemy")).at(52, 2, enemy("SpikerEnemy"))
-g.at(44, 6, enemy("GhostEnemy")).at(45, 5, key(0))
+g.at(44, 6, enemy("GhostEnemy")).at(45, 2, key(0))
 g.arrive("2", 58, 2).at(61, 2, exit_to("HalvikTemple2", "1", "Inner temple", lock=0))
 area("HalvikTemple1", "cave", g, settings(MUSIC_DUNGEON, opening="HalvikTemple1_Opening", keys="%keys_HalvikTemple"))
 
@@ -324,7 +324,7 @@ g.ledge(10, 4, 3).ledge(15, 5, 5).ledge(30, 4, 3).ledge(35, 5, 5).ledge(42, 7, 7
 g.arrive("1", 1, 2).at(0, 2, exit_to("HalvikTemple1", "2", "Temple of Zeth"))
 g.at(7, 2, enemy("SpikerEnemy")).at(23, 3, enemy("FuzzyEnemy")).at(29, 6, enemy("GhostEnemy"))
 g.at(43, 3, enemy("MusicalNoteEnemy")).at(44, 2, enemy("SpikerEnemy"))
-g.at(25, 2, chest(3, "8", 1)).at(37, 6, key(1)).at(46, 8, upgrade(1, False))
+g.at(25, 2, chest(3, "8", 1)).at(37, 2, key(1)).at(46, 8, upgrade(1, False))
 g.arrive("2", 50, 2).at(53, 2, exit_to("HalvikTemple3", "1", "Shrine of Zeth", lock=1))
 area("HalvikTemple2", "cave", g, settings(MUSIC_DUNGEON, keys="%keys_HalvikTemple"))
 
@@ -349,8 +349,8 @@ g.arrive("2", 1, 2).at(0, 2, to_world("World_castle"))
 g.at(3, 2, npc("ilse", "CastleValdric1_Ilse")).at(9, 2, npc("bram", "CastleValdric1_Bram"))
 g.at(11, 2, sign("Story_Sign_Goblin")).arrive("1", 14, 2)
 g.at(20, 2, npc("valdric", "CastleValdric1_Opening", actor="Valdric", hidden=True))
-g.at(37, 2, shop([("1", 1, 15), ("2", 1, 20), ("5", 3, 15), ("a", 1, 60)]))
-g.at(36, 5, chest(4, "a", 1))
+g.at(37, 5, shop([("1", 1, 15), ("2", 1, 20), ("5", 3, 15), ("a", 1, 60)]))
+g.at(31, 2, chest(4, "a", 1))
 area("CastleValdric1", "castle", g, settings(MUSIC_TOWN, corwin="CastleValdric1_Opening"))
 
 # The Goblin's Castle, first hall: crates, goblins and a goblin spawner, the Fireball.
@@ -461,7 +461,7 @@ g.house(8, 3, 12, windows=(2, 8), door=6, lamps=(3, 10)).house(36, 3, 12, window
 g.tree(62, 3, 4).tree(56, 3, 3).put(67, 3, "!")
 g.arrive("1", 2, 3).at(0, 3, to_world("World_morrow"))
 g.at(6, 3, npc("ferryman", "Morrow_Ferryman"))
-g.at(14, 3, shop([("3", 1, 60), ("4", 1, 60), ("6", 3, 30),
+g.ledge(12, 4, 5).at(14, 5, shop([("3", 1, 60), ("4", 1, 60), ("6", 3, 30),
                                                                ("1", 1, 15), ("8", 1, 120)]))
 g.at(27, 4, chest(12, "2", 2))
 g.at(43, 3, npc("valdric", "Morrow_Valdric")).at(45, 3, npc("innkeep", "Morrow_Innkeep"))
@@ -529,6 +529,11 @@ area("Ismere2", "castle", g, settings(MUSIC_DUNGEON, opening="Ismere2_Opening", 
 def parse(name, a):
     g = a["grid"]
     frame = "B" if a["indoor"] else "#"
+    # The side-view camera shows about 20 x 11.25 units: pad short areas above so the view
+    # never looks past the map (solid rock indoors, open sky outdoors).
+    while g.h < 12:
+        g.cells.append(["R" if a["theme"] == "cave" else "B"] * g.w if a["indoor"] else ["."] * g.w)
+        g.h += 1
     width, h = g.w + 2, g.h
     tiles = [[None] * width for _ in range(h)]
     for y in range(h):
@@ -865,7 +870,8 @@ def main():
     arrivals = {(n, k): v for n, p in parsed.items() for k, v in p["arrivals"].items()}
     # Event positions must be arrival points of their maps.
     checks = {"House_bed": ("Halvik_House1", "1"), "Halvik_pip": ("Halvik", "2"),
-              "Castle_hall": ("CastleValdric1", "1"), "Morrow_gate": ("Morrow", "2")}
+              "Castle_hall": ("CastleValdric1", "1"), "Morrow_gate": ("Morrow", "2"),
+              "Forest_door": ("HalvikForest", "2")}
     bad = False
     for pos, key_ in checks.items():
         if story_events.POS[pos] != arrivals[key_]:
