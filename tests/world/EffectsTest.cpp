@@ -95,6 +95,18 @@ TEST_F(EffectsTest, ParticlesOnceLivesAsLongAsItsLongestSystem) {
   EXPECT_FLOAT_EQ(src->maxDistance, 40);
 }
 
+TEST_F(EffectsTest, ParticlesOnceFromDataStartsEachOfItsSystems) {
+  Entity* fx = Prefabs::Instantiate("BurstProbe", Vec3(0));
+  ASSERT_NE(fx, nullptr);
+  auto* once = fx->GetComponent<PlayParticlesOnce>();
+  ASSERT_EQ(once->particles.size(), 2u);
+  EXPECT_EQ(once->particles[0].get(), fx->Find("A")->GetComponent<ParticleSystem>());
+  EXPECT_EQ(once->particles[1].get(), fx->Find("B")->GetComponent<ParticleSystem>());
+  const float t = SecondsActive(fx, [&] { fx->SetActive(true); });
+  EXPECT_FLOAT_EQ(once->maxTime, 2.5f);  // the upper start lifetime counts
+  EXPECT_NEAR(t, 2.5f, 2 * kFrame);
+}
+
 TEST_F(EffectsTest, ParticlesOnceWithNothingGoesAtOnceAndASoundSetsItsLength) {
   Entity* fx = Engine::CreateEntity("Empty");
   fx->SetActive(false);
