@@ -17,12 +17,14 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <unistd.h>
 
 namespace halvik {
 
@@ -129,6 +131,46 @@ void CheckScriptNames(const InputScript& script) {
   }
 }
 
+// One line that changes when anything in the simulation does: every entity's name, active
+// flag and world position, bit for bit. Determinism checks compare these lines between runs.
+std::string StateDigest(int64_t frame) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  auto mix = [&h](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+  };
+  int count = 0;
+  for (const Entity* e : Engine::Entities()) {
+    if (!e) continue;
+    ++count;
+    mix(e->name.data(), e->name.size());
+    bool active = e->activeInHierarchy();
+    mix(&active, sizeof active);
+    Vec3 p = e->transform().position();
+    mix(&p, sizeof p);
+  }
+  return fmt::format("State at frame {}: {} entities, digest {:016x}", frame, count, h);
+}
+
+// Resident memory of this process from /proc (Linux); 0 where it cannot be read.
+long ResidentKilobytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Frame work (start of the frame to presented, the cap's sleep left out) of a windowed run.
+void LogFrameTimes(std::vector<double> ms) {
+  if (ms.size() < 2) return;
+  std::sort(ms.begin(), ms.end());
+  auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+  size_t over = size_t(std::count_if(ms.begin(), ms.end(), [](double v) { return v >= 1000.0 / 60.0; }));
+  Log::Infof("Frame times: {} frames, median {:.2f} ms, 99th percentile {:.2f} ms, slowest {:.2f} ms, {} at 16.7 ms or more",
+             ms.size(), at(0.5), at(0.99), ms.back(), over);
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o) {
@@ -146,6 +188,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o) {
   app.add_flag("--strict", o.strict, "Stop with status 1 on any data error during play");
   app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame to FILE");
   app.add_option("--check-save", o.checkSave, "Print what a save slot file holds, and whether it loads");
+  app.add_option("--log-state", o.logState, "Every N frames, log a digest of every entity's position (determinism checks)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--log-memory", o.logMemory, "Every N seconds of play, log the resident memory (soak runs)")
+      ->check(CLI::NonNegativeNumber);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -245,7 +291,10 @@ int RunGame(const GameOptions& o) {
     double deadline = 0;  // real mode: seconds since start when the next frame may begin
     int64_t frames = 0;
     double elapsed = 0;
+    std::vector<double> frameMs;  // windowed runs: each frame's work
+    double nextMemoryLog = o.logMemory;
     while (!interrupted && !Engine::quitRequested()) {
+      const Uint64 frameStart = SDL_GetPerformanceCounter();
       if (o.frames && frames >= *o.frames) break;
       if (o.seconds > 0 && elapsed >= o.seconds - 1e-9) break;
       double dt = kFrameSeconds;
@@ -269,7 +318,15 @@ int RunGame(const GameOptions& o) {
       }
       screenshots.clear();
       Graphics::Present();
+      if (frames == 0) Log::Info("First frame presented");
       ++frames;
+      if (o.logState > 0 && frames % o.logState == 0) Log::Info(StateDigest(frames));
+      if (o.logMemory > 0 && elapsed >= nextMemoryLog - 1e-9) {
+        Log::Infof("Memory: resident {} kB", ResidentKilobytes());
+        nextMemoryLog += o.logMemory;
+      }
+      if (!o.headless && frames > 1)  // the first frame carries the scene load
+        frameMs.push_back(double(SDL_GetPerformanceCounter() - frameStart) * 1000.0 / double(frequency));
       // Only while no loading thread may be writing to the capture.
       if (!SceneManager::IsLoading() && Log::Captured().size() > kMaxCapturedLines) Log::ClearCapture();
 
@@ -281,6 +338,7 @@ int RunGame(const GameOptions& o) {
         else if (now - deadline > kFrameSeconds) deadline = now;  // after a hitch, do not race to catch up
       }
     }
+    LogFrameTimes(std::move(frameMs));
     Log::Infof("Stopped after {} frames ({:.3f} s)", frames, elapsed);
   } catch (const std::exception& e) {
     Fail(std::string("error: ") + e.what());

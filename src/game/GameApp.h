@@ -21,6 +21,8 @@ struct GameOptions {
   bool strict = false;                   // data errors stop the run (they always do at start-up)
   std::string screenshot;                // PNG of the last frame
   std::string checkSave;                 // print what a save slot file holds, then exit
+  int64_t logState = 0;                  // every this many frames, log a digest of the world; 0 never
+  double logMemory = 0;                  // every this many seconds of play, log the resident memory; 0 never
 };
 
 // Fills `out` from the command line. Returns the status to exit with (help, a bad option),
