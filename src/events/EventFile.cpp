@@ -111,16 +111,26 @@ std::string Quoted(std::string_view s) {
 }
 
 // The element children of a command, named once, so each field lookup is a short scan.
+// Fields are asked for in declared order, which is the order files store them in, so the
+// scan starts where the last match was.
 struct Children {
   std::vector<std::pair<std::string_view, pugi::xml_node>> list;
+  mutable size_t next = 0;
   void Of(pugi::xml_node el) {
     list.clear();
+    next = 0;
     for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
       if (c.type() == pugi::node_element) list.emplace_back(c.name(), c);
   }
   pugi::xml_node Find(std::string_view name) const {
-    for (const auto& [n, node] : list)
-      if (n == name) return node;
+    const size_t n = list.size();
+    for (size_t k = 0; k < n; ++k) {
+      size_t i = next + k < n ? next + k : next + k - n;
+      if (list[i].first == name) {
+        next = i + 1;
+        return list[i].second;
+      }
+    }
     return {};
   }
 };
