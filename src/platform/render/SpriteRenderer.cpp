@@ -5,6 +5,20 @@
 #include <algorithm>
 
 namespace halvik {
+namespace {
+// Sprites are flat: a turn about the vertical axis shows as a mirror, never edge-on. The x
+// axis is laid back into the picture plane with its length kept (a half turn mirrors it).
+glm::mat4 FlatToWorld(const Transform& t) {
+  glm::mat4 m = t.localToWorld();
+  Vec3 x(m[0]);
+  float length = glm::length(x);
+  glm::vec2 inPlane(x.x, x.y);
+  float planar = glm::length(inPlane);
+  glm::vec2 dir = planar > 1e-6f ? inPlane / planar : glm::vec2(1, 0);
+  m[0] = glm::vec4(dir * length, 0, 0);
+  return m;
+}
+}  // namespace
 
 void SpriteRenderer::Fields(FieldTable<SpriteRenderer>& t) {
   t.Inherit<Renderer>();
@@ -32,7 +46,7 @@ bool SpriteRenderer::Draw(RenderView& view, QuadBatch& batch) {
     max.y = -max.y;
     std::swap(min.y, max.y);
   }
-  glm::mat4 mvp = view.worldToPixel * transform().localToWorld();
+  glm::mat4 mvp = view.worldToPixel * FlatToWorld(transform());
   return view.DrawQuad(batch, tex, mvp, min, max, uv, color.ToSDL());
 }
 
@@ -42,9 +56,10 @@ void SpriteRenderer::WorldBounds(Vec3& outMin, Vec3& outMax) const {
   if (!sprite) return;
   glm::vec2 min = sprite->localMin(), max = sprite->localMax();
   const Vec3 corners[4] = {{min.x, min.y, 0}, {max.x, min.y, 0}, {max.x, max.y, 0}, {min.x, max.y, 0}};
-  outMin = outMax = transform().TransformPoint(corners[0]);
+  glm::mat4 m = FlatToWorld(transform());
+  outMin = outMax = Vec3(m * glm::vec4(corners[0], 1));
   for (const Vec3& c : corners) {
-    Vec3 w = transform().TransformPoint(c);
+    Vec3 w = Vec3(m * glm::vec4(c, 1));
     outMin = glm::min(outMin, w);
     outMax = glm::max(outMax, w);
   }

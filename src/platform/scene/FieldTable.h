@@ -96,13 +96,10 @@ void ReadValue(const Json& j, E& out, FieldContext&) {
 template <class V>
 void ReadValue(const Json& j, std::vector<V>& out, FieldContext& ctx) {
   if (!j.is_array()) throw FieldError("expects a list");
+  // Read in place: a reference field defers its lookup to the element's final address.
   out.clear();
-  out.reserve(j.size());
-  for (const auto& item : j) {
-    V v{};
-    ReadValue(item, v, ctx);
-    out.push_back(std::move(v));
-  }
+  out.resize(j.size());
+  for (size_t i = 0; i < j.size(); ++i) ReadValue(j[i], out[i], ctx);
 }
 
 // A component elsewhere in the prefab: {"entity": "path"} (the entity's first T), deferred.

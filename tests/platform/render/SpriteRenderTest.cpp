@@ -73,6 +73,16 @@ TEST_F(SpriteRenderTest, FlipXAndATurnAboutYBothMirror) {
   r->flipX = true;  // both: mirrored twice
   Step();
   EXPECT_COLOR(ReadQuadrants().topLeft, kRed);
+
+  // An actor turning to walk sideways shows whole, never edge-on.
+  r->flipX = false;
+  for (float y : {60.0f, 120.0f}) {
+    r->transform().SetEulerAngles({0, y, 0});
+    Step();
+    Quadrants q = ReadQuadrants();
+    EXPECT_COLOR(q.topLeft, y < 90 ? turned.topRight : turned.topLeft) << y;
+    EXPECT_COLOR(q.topRight, y < 90 ? turned.topLeft : turned.topRight) << y;
+  }
 }
 
 TEST_F(SpriteRenderTest, RotatedSpriteKeepsEveryTexel) {

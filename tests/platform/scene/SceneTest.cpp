@@ -24,12 +24,14 @@ class Probe : public Component {
   std::string label;
   Kind kind = Kind::Light;
   Ref<Entity> target;
+  std::vector<Ref<Entity>> marks;
   float speedAtAwake = -1;
   static void Fields(FieldTable<Probe>& t) {
     t.Add("speed", &Probe::speed);
     t.Add("label", &Probe::label);
     t.Add("kind", &Probe::kind);
     t.Add("target", &Probe::target);
+    t.Add("marks", &Probe::marks);
   }
   void Awake() override { speedAtAwake = speed; }
 };
@@ -92,6 +94,17 @@ TEST_F(SceneTest, PrefabSetsFieldsBeforeAwakeAndResolvesReferences) {
   EXPECT_TRUE(Near(e->Find("Lid")->transform().position(), {3, 5, 0}));
   EXPECT_EQ(Engine::FindWithTag("Crate"), e);
   EXPECT_EQ(Engine::FindObjectOfType<Probe>(), probe);
+}
+
+TEST_F(SceneTest, ListsOfReferencesResolveInPlace) {
+  Json data = Json::parse(R"({"components": [{"type": "Probe", "marks": [{"entity": "A"}, {"entity": "B"}, {"entity": "A"}]}],
+                               "children": [{"name": "A"}, {"name": "B"}]})");
+  Entity* e = Prefabs::Build(data, "inline", nullptr);
+  auto* probe = e->GetComponent<Probe>();
+  ASSERT_EQ(probe->marks.size(), 3u);
+  EXPECT_EQ(probe->marks[0].get(), e->Find("A"));
+  EXPECT_EQ(probe->marks[1].get(), e->Find("B"));
+  EXPECT_EQ(probe->marks[2].get(), e->Find("A"));
 }
 
 TEST_F(SceneTest, NestedPrefabsTakeOverrides) {
