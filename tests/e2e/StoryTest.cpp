@@ -316,7 +316,7 @@ TEST_F(StoryTest, ADesertEncounterLeadsToTheDesertBattleAndBack) {
   json r0 = NewRecord();
   r0["gameVars"][STORY] = 10;
   r0["gameVars"][WORLD_TUTORIAL] = 1;
-  Place(r0, 1, "WorldMap", 28.5, 16.5);
+  Place(r0, 1, "WorldMap", 28.5, 16.2);
   Hero(r0)["level"] = 4;
   WriteSlot(r0);
   std::string script = "on \"Scene loaded: WorldMap\" +0.5 axis Horizontal 1\n"
@@ -327,6 +327,44 @@ TEST_F(StoryTest, ADesertEncounterLeadsToTheDesertBattleAndBack) {
   // The battle's enemies are drawn as its scene is built, just before it is reported loaded.
   EXPECT_TRUE(r.InOrder({"Scene loaded: WorldMap", "Encounter!  ", ",Desert", "Encounter!", "Scene loaded: BattleDesert",
                          "Scene loaded: WorldMap"}))
+      << r.log;
+}
+
+// World-map entrances: Castle Valdric's takes Corwin in, its gate brings him back out.
+TEST_F(StoryTest, AWorldMapEntranceLeadsInAndTheAreasGateLeadsBackOut) {
+  json r0 = NewRecord();
+  r0["gameVars"][STORY] = 10;
+  r0["gameVars"][WORLD_TUTORIAL] = 1;
+  Place(r0, 1, "WorldMap", 28.5, 16.2);
+  WriteSlot(r0);
+  std::string script = "on \"Scene loaded: WorldMap\" +0.5 axis Vertical 1\n"
+                       "on \"Exit \\\"Castle Valdric\\\"\" +0.25 axis Vertical 0\n" +
+                       Player(2, 40, false) +
+                       "on \"Scene loaded: CastleValdric1\" +1 axis Horizontal -1\n"
+                       "on \"Scene loaded: WorldMap\" +1 quit\n";
+  Played r = Play(script, 50);
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_TRUE(r.InOrder({"Scene loaded: WorldMap", "Exit \"Castle Valdric\"", "Scene loaded: CastleValdric1",
+                         "Scene loaded: WorldMap"}))
+      << r.log;
+}
+
+// The one locked entrance: Tazor's Gate opens with the Key of Zeth (story 7 to 8).
+TEST_F(StoryTest, TheKeyOfZethOpensTazorsGate) {
+  json r0 = NewRecord();
+  r0["gameVars"][STORY] = 7;
+  r0["gameVars"][TEMPLE_KEYS] = 1;
+  r0["gameVars"][WORLD_TUTORIAL] = 1;
+  r0["keys"] = std::string(5, '1') + "1" + std::string(94, '0');
+  Place(r0, 0, "WorldMap", 48.5, 18.2);
+  WriteSlot(r0);
+  std::string script = "on \"Scene loaded: WorldMap\" +0.5 axis Vertical 1\n"
+                       "on \"Exit \\\"Tazor's Gate\\\"\" +0.25 axis Vertical 0\n" +
+                       Player(2, 40, false) + "on \"Scene loaded: DragonMountain1\" +5 quit\n";
+  Played r = Play(script, 50);
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_TRUE(r.InOrder({"Exit \"Tazor's Gate\": LOCKED", "Lock 10 opened with a key", "Scene loaded: DragonMountain1",
+                         kTalk + "\\c[2]Nessa"}))
       << r.log;
 }
 

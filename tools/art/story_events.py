@@ -157,9 +157,9 @@ def render(name, script):
 POS = {
     "House_bed": (4.5, 1.0), "Halvik_pip": (54.5, 3.0), "Castle_hall": (15.5, 2.0), "Morrow_gate": (70.5, 3.0),
     "Forest_door": (89.5, 5.0),
-    "World_halvik": (9.5, 25.5), "World_castle": (28.5, 16.5), "World_goblin": (43.5, 29.5),
-    "World_frozen": (12.5, 30.5), "World_gate": (48.5, 18.5), "World_morrow": (12.5, 9.5),
-    "World_cave": (32.5, 3.5), "World_ismere": (42.5, 3.5),
+    "World_halvik": (9.5, 25.2), "World_castle": (28.5, 16.2), "World_goblin": (43.5, 29.2),
+    "World_frozen": (12.5, 30.2), "World_gate": (48.5, 18.2), "World_morrow": (12.5, 9.2),
+    "World_cave": (32.5, 3.2), "World_ismere": (42.5, 3.2),
 }
 
 N = "Nessa"
