@@ -30,7 +30,7 @@ bool DestroyPersistentRoot() {
 }
 
 std::string Pad(int value, int digits) {
-  if (value < 0) return "-" + fmt::format("{:0{}}", -(long long)value, digits > 1 ? digits - 1 : 1);
+  if (value < 0) return fmt::format("-{:0{}}", -(long long)value, digits > 1 ? digits - 1 : 1);
   return fmt::format("{:0{}}", value, digits);
 }
 

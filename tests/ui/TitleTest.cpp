@@ -258,6 +258,24 @@ TEST_F(TitleTest, TheEndSceneRemovesTheRootAndLeadsBackToTheTitle) {
   (void)end;
 }
 
+TEST_F(TitleTest, EveryButtonStaysWholeOnScreenWhenTheWindowChanges) {
+  ShowTitle();
+  for (glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{800, 600}, glm::ivec2{1024, 768}, glm::ivec2{2560, 1080}}) {
+    Graphics::Shutdown();
+    std::string error;
+    ASSERT_TRUE(Graphics::Init(GraphicsConfig{.headless = true, .width = size.x, .height = size.y}, &error));
+    Step();
+    for (Button* b : title->GetComponentsInChildren<Button>()) {
+      const UIRect r = b->ScreenRect();
+      EXPECT_GE(r.min.x, 0) << b->entity().name << " at " << size.x << "x" << size.y;
+      EXPECT_GE(r.min.y, 0) << b->entity().name << " at " << size.x << "x" << size.y;
+      EXPECT_LE(r.max.x, float(size.x)) << b->entity().name;
+      EXPECT_LE(r.max.y, float(size.y)) << b->entity().name;
+      EXPECT_GE(r.size().y, 30.0f) << b->entity().name << " at " << size.x << "x" << size.y;  // big enough to read and hit
+    }
+  }
+}
+
 TEST_F(TitleTest, QuitEndsTheApplication) {
   ShowTitle();
   Press(Find("FileMenu/Quit"));
