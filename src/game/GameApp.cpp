@@ -12,6 +12,8 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
+#include "events/CheckEvent.h"
+#include "events/EventStage.h"
 #include "state/CheckSave.h"
 
 #include <CLI/CLI.hpp>
@@ -188,6 +190,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o) {
   app.add_flag("--strict", o.strict, "Stop with status 1 on any data error during play");
   app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame to FILE");
   app.add_option("--check-save", o.checkSave, "Print what a save slot file holds, and whether it loads");
+  app.add_option("--check-event", o.checkEvent, "Print each line of an event file as \"N: text\", or its error");
+  app.add_option("--run-event", o.runEvent, "Play one event file in a small test room (with --headless and --script)");
   app.add_option("--log-state", o.logState, "Every N frames, log a digest of every entity's position (determinism checks)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--log-memory", o.logMemory, "Every N seconds of play, log the resident memory (soak runs)")
@@ -202,9 +206,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o) {
 }
 
 int RunGame(const GameOptions& o) {
-  if (!o.checkSave.empty()) {
-    return CheckSaveFile(o.checkSave, std::cout);
-  }
+  if (!o.checkSave.empty()) return CheckSaveFile(o.checkSave, std::cout);
+  if (!o.checkEvent.empty()) return CheckEventFile(o.checkEvent, std::cout);
 
   interrupted = 0;
   std::signal(SIGINT, OnSignal);
@@ -282,7 +285,11 @@ int RunGame(const GameOptions& o) {
   try {
     // A broken first scene is fatal; later in play a broken asset is reported and play goes on.
     Log::SetDataErrorsFatal(true);
-    SceneManager::LoadSceneNow(o.scene);
+    if (!o.runEvent.empty()) {
+      if (!EventStage::Begin(o.runEvent, std::cerr)) return 1;
+    } else {
+      SceneManager::LoadSceneNow(o.scene);
+    }
     Log::SetDataErrorsFatal(o.strict);
 
     const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -296,6 +303,7 @@ int RunGame(const GameOptions& o) {
     while (!interrupted && !Engine::quitRequested()) {
       const Uint64 frameStart = SDL_GetPerformanceCounter();
       if (o.frames && frames >= *o.frames) break;
+      if (!o.runEvent.empty() && EventStage::Finished()) break;
       if (o.seconds > 0 && elapsed >= o.seconds - 1e-9) break;
       double dt = kFrameSeconds;
       if (o.headless) {

@@ -21,6 +21,8 @@ struct GameOptions {
   bool strict = false;                   // data errors stop the run (they always do at start-up)
   std::string screenshot;                // PNG of the last frame
   std::string checkSave;                 // print what a save slot file holds, then exit
+  std::string checkEvent;                // print an event file's lines, or its error, then exit
+  std::string runEvent;                  // play one event file in a small test room, then stop
   int64_t logState = 0;                  // every this many frames, log a digest of the world; 0 never
   double logMemory = 0;                  // every this many seconds of play, log the resident memory; 0 never
 };

@@ -277,3 +277,30 @@ TEST_F(HalvikExeTest, CheckSaveReportsAnUnreadableSlot) {
 
 }  // namespace
 }  // namespace halvik
+
+namespace halvik {
+namespace {
+
+TEST_F(HalvikExeTest, CheckEventListsTheLinesOrNamesTheError) {
+  Result good = Run({"--check-event", HALVIK_SOURCE_DIR "/assets/events/Sample.xml"});
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_NE(good.out.find("0: "), std::string::npos) << good.out;
+  fs::path bad = Write("Bad.xml", "<?xml version=\"1.0\"?>\n<DialogueHolder>\n  <items>\n    <DialogueItem>\n</DialogueHolder>\n");
+  Result broken = Run({"--check-event", bad.string()});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE((broken.out + broken.err).find("Bad.xml:"), std::string::npos) << broken.out << broken.err;
+}
+
+TEST_F(HalvikExeTest, RunEventPlaysTheSampleToItsChoice) {
+  fs::path script = Write("answer.txt",
+                          "at 3 type \\n\nat 4 type \\n\nat 5 type \\n\n"
+                          "on \"Set choice\" +0.5 screenshot " + (dir_ / "choice.png").string() + "\n");
+  Result r = Run({"--headless", "--run-event", HALVIK_SOURCE_DIR "/assets/events/Sample.xml", "--script",
+                  script.string(), "--seconds", "20", "--log", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("ADDING EVENTSet choice"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(dir_ / "choice.png"));
+}
+
+}  // namespace
+}  // namespace halvik
