@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UISystem.h"
 
 #include <algorithm>
 
@@ -23,6 +25,34 @@ void ScrollToSelected::Awake() {
 }
 
 void ScrollToSelected::Update() { UpdateScrollToSelected(); }
+
+// After this frame's scrolling, with the entries laid out where they will be drawn.
+void ScrollToSelected::LateUpdate() {
+  UISystem::Layout();
+  CullEntries();
+}
+
+void ScrollToSelected::CullEntries() {
+  RectTransform* view = m_RectTransform.get();
+  RectTransform* content = m_ContentRectTransform.get();
+  if (!view || !content) return;
+  const UIRect shown = view->ScreenRect();
+  for (Entity* entry : content->entity().children()) {
+    if (!entry->activeSelf()) continue;
+    const UIRect r = RectTransform::ScreenRectOf(*entry);
+    const bool inside = r.max.y >= shown.min.y && r.min.y <= shown.max.y && r.max.x >= shown.min.x && r.min.x <= shown.max.x;
+    for (Graphic* g : entry->GetComponentsInChildren<Graphic>(true))
+      if (g->enabled() != inside) g->SetEnabled(inside);
+  }
+}
+
+// Hidden, every entry is whole again for whoever shows the list next.
+void ScrollToSelected::OnDisable() {
+  RectTransform* content = m_ContentRectTransform.get();
+  if (!content) return;
+  for (Entity* entry : content->entity().children())
+    for (Graphic* g : entry->GetComponentsInChildren<Graphic>(true)) g->SetEnabled(true);
+}
 
 void ScrollToSelected::UpdateScrollToSelected() {
   ScrollRect* scroll = m_ScrollRect.get();

@@ -19,7 +19,11 @@ class ScrollToSelected : public Component {
   static void Fields(FieldTable<ScrollToSelected>& t);
   void Awake() override;
   void Update() override;
+  void LateUpdate() override;
+  void OnDisable() override;
   void UpdateScrollToSelected();
+  // Switches the graphics of the content's entries on inside the view, off outside it.
+  void CullEntries();
 
  private:
   Ref<ScrollRect> m_ScrollRect;

@@ -144,6 +144,8 @@ TEST_F(EquipTest, TheListScrollsToTheSelectedEntryWhileThePauseHoldsTheGame) {
   Step(2);
   auto* scroll = Find("Equip/EquipmentHolder")->GetComponent<ScrollRect>();
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-3);  // the top shows
+  EXPECT_TRUE(Entry(1)->GetComponent<Image>()->enabled());
+  EXPECT_FALSE(Entry(40)->GetComponent<Image>()->enabled());  // out of sight: not drawn
   EventSystem::SetSelectedGameObject(Entry(40));
   Step(3);
   const float moving = scroll->verticalNormalizedPosition();
@@ -155,6 +157,10 @@ TEST_F(EquipTest, TheListScrollsToTheSelectedEntryWhileThePauseHoldsTheGame) {
   EXPECT_GE(entry.min.y, view.min.y - 1);
   EXPECT_LE(entry.max.y, view.max.y + 1);
   EXPECT_LT(scroll->verticalNormalizedPosition(), moving);
+  EXPECT_TRUE(Entry(40)->GetComponent<Image>()->enabled());
+  EXPECT_FALSE(Entry(1)->GetComponent<Image>()->enabled());
+  equip->EquipItem(39);  // the list hides: every entry whole again
+  EXPECT_TRUE(Entry(1)->GetComponent<Image>()->enabled());
 }
 
 TEST_F(EquipTest, TheKeyboardAloneEquipsAnItem) {
