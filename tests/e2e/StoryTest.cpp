@@ -251,6 +251,44 @@ TEST_F(StoryTest, TheTempleDollEndsNessasChapterAndCorwinMeetsTheKing) {
   EXPECT_EQ(slot["gameVars"][TEMPLE_KEYS], 0);            // both keys spent
 }
 
+// Chapter 2: Corwin storms the Goblin's Castle: crates broken, two goblin keys, two locks, the
+// war room ("%story" 4 to 5 at the gate).
+TEST_F(StoryTest, CorwinFightsThroughTheGoblinsCastleToTheWarRoom) {
+  json r0 = NewRecord();
+  r0["gameVars"][STORY] = 4;
+  r0["gameVars"][WORLD_TUTORIAL] = 1;
+  Place(r0, 1, "GoblinCastle1", 2.5, 2);
+  Hero(r0)["level"] = 6;
+  WriteSlot(r0);
+  std::string script = Player(2, 170, true) + "on \"Scene loaded: GoblinCastle3\" +1 quit\n";
+  Played r = Play(script, 180);
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_TRUE(r.InOrder({"Scene loaded: GoblinCastle1", kTalk + "\\c[2]Corwin", "Key 3 taken", "Lock 2 opened with a key",
+                         "Scene loaded: GoblinCastle2", "Key 4 taken", "Lock 3 opened with a key",
+                         "Scene loaded: GoblinCastle3"}))
+      << r.log;
+}
+
+// Chapter 3: ice walls melt under Nessa's fireballs on the way to the Key of Zeth (story 6 to 7).
+TEST_F(StoryTest, FireMeltsTheIceOnTheWayToTheKeyOfZeth) {
+  json r0 = NewRecord();
+  r0["gameVars"][STORY] = 6;
+  r0["gameVars"][WATER_MSG] = 1;
+  Place(r0, 0, "FrozenLand1", 2.5, 3);
+  Hero(r0)["level"] = 6;
+  Hero(r0)["mpUpgrades"] = 10;
+  Hero(r0)["minMP"] = 53;
+  Give(r0, 'b', 1, 1);
+  Give(r0, '4', 3);
+  WriteSlot(r0);
+  std::string script = Player(2, 170, true, true) + "on \"Key 5 taken\" +6 quit\n";
+  Played r = Play(script, 180);
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_TRUE(r.InOrder({"Scene loaded: FrozenLand1", "Scene loaded: FrozenLand2", "Key 5 taken"}))
+      << r.log;
+  EXPECT_TRUE(r.Has("FrozenLand2_Altar")) << r.log;
+}
+
 // Chapter 2's end: the goblins' orders send the falcon north; Nessa takes over on the world
 // map and reads Corwin's letter ("%story" 5 to 6).
 TEST_F(StoryTest, TheGoblinOrdersHandThePlayToNessaOnTheWorldMap) {

@@ -154,6 +154,14 @@ def spawner(pool, lo=6, hi=12):
     return obj("spawner", props={"SpawnEnemy.enemyID": pool, "SpawnEnemy.minTimer": lo, "SpawnEnemy.maxTimer": hi})
 
 
+# Hit points of the early areas, where the heroes start at level 0 (a sword hit does 2).
+EARLY_HP = {"SpikerEnemy": 6, "GhostEnemy": 8, "MusicalNoteEnemy": 6, "Goblin": 12, "ScorpionEnemy": 10}
+
+
+def early(kind):
+    return enemy(kind, EnemyHealth__maxHealth=EARLY_HP[kind]) if kind in EARLY_HP else enemy(kind)
+
+
 def flame():
     return enemy("FlameEnemy", FlameEnemy__onStoryComplete=ev("HalvikForest_FireOut"))
 
@@ -178,6 +186,7 @@ class Grid:
         self.w, self.h, self.indoor = w, h, indoor
         self.cells = [["."] * w for _ in range(h)]   # cells[y][x]
         self.objects, self.arrivals = [], {}
+        self.overlay = {}                             # (x, y): tile drawn in front of the cell's own
 
     def fill(self, x0, y0, x1, y1, ch):
         for y in range(y0, y1 + 1):
@@ -211,7 +220,7 @@ class Grid:
         for wx in windows:
             self.put(x + wx, y + walls - 1, "W")
         for lx in lamps:
-            self.put(x + lx, y, "L")
+            self.overlay[(x + lx, y + 1)] = "L"
         if door is not None:
             self.fill(x + door, y, x + door, y + 1, "D")
         self.fill(x - 1, y + walls, x + w, y + walls, "R")
@@ -269,7 +278,7 @@ g.arrive("4", 2, 3).at(0, 3, to_world("World_halvik"))
 g.at(4, 3, npc("tam", "Halvik_Tam"))
 g.at(11, 3, exit_to("Halvik_House1", "1", "Nessa's house")).arrive("1", 13, 3)
 g.at(11, 8, chest(0, "1", 2))
-g.ledge(30, 4, 6).at(33, 5, shop([("1", 1, 15), ("2", 1, 20), ("5", 3, 15)]))
+g.ledge(20, 5, 5).put(19, 3, "!").at(22, 6, shop([("1", 1, 15), ("2", 1, 20), ("5", 3, 15)]))
 g.at(44, 3, npc("hagen", "Halvik_Hagen")).at(48, 3, info("Halvik_Well"))
 g.arrive("2", 53, 3).at(58, 3, npc("pip", "Halvik_Pip"))
 g.arrive("3", 66, 3).at(71, 3, exit_to("HalvikForest", "1", "Halvik woods"))
@@ -308,8 +317,8 @@ g.ledge(22, 4, 5).ledge(36, 4, 4).ledge(48, 4, 5).fill(37, 2, 41, 2, "#")
 g.arrive("1", 1, 2).at(0, 2, exit_to("HalvikForest", "2", "Halvik woods"))
 g.at(7, 2, chest(2, "f", 1)).at(11, 2, info("HalvikTemple1_Boulder"))
 g.at(14, 2, obstacle("Boulder")).at(14, 3, obstacle("Boulder"))
-g.at(19, 3, enemy("MusicalNoteEnemy")).at(27, 2, enemy("SpikerEnemy")).at(52, 2, enemy("SpikerEnemy"))
-g.at(44, 6, enemy("GhostEnemy")).at(45, 2, key(0))
+g.at(19, 3, early("MusicalNoteEnemy")).at(27, 2, early("SpikerEnemy")).at(52, 2, early("SpikerEnemy"))
+g.at(44, 6, early("GhostEnemy")).at(45, 2, key(0))
 g.arrive("2", 58, 2).at(61, 2, exit_to("HalvikTemple2", "1", "Inner temple", lock=0))
 area("HalvikTemple1", "cave", g, settings(MUSIC_DUNGEON, opening="HalvikTemple1_Opening", keys="%keys_HalvikTemple"))
 
@@ -322,8 +331,8 @@ for x in (4, 14, 25, 35, 46):
     g.put(x, 9, "*")
 g.ledge(10, 4, 3).ledge(15, 5, 5).ledge(30, 4, 3).ledge(35, 5, 5).ledge(42, 7, 7)
 g.arrive("1", 1, 2).at(0, 2, exit_to("HalvikTemple1", "2", "Temple of Zeth"))
-g.at(7, 2, enemy("SpikerEnemy")).at(23, 3, enemy("FuzzyEnemy")).at(29, 6, enemy("GhostEnemy"))
-g.at(43, 3, enemy("MusicalNoteEnemy")).at(44, 2, enemy("SpikerEnemy"))
+g.at(7, 2, early("SpikerEnemy")).at(23, 3, early("FuzzyEnemy")).at(29, 6, early("GhostEnemy"))
+g.at(43, 3, early("MusicalNoteEnemy")).at(44, 2, early("SpikerEnemy"))
 g.at(25, 2, chest(3, "8", 1)).at(37, 2, key(1)).at(46, 8, upgrade(1, False))
 g.arrive("2", 50, 2).at(53, 2, exit_to("HalvikTemple3", "1", "Shrine of Zeth", lock=1))
 area("HalvikTemple2", "cave", g, settings(MUSIC_DUNGEON, keys="%keys_HalvikTemple"))
@@ -364,9 +373,9 @@ g.fill(29, 2, 29, 3, "B").fill(45, 2, 45, 3, "B")
 g.ledge(11, 3, 3).ledge(16, 5, 4).ledge(37, 4, 4).ledge(51, 3, 2).ledge(55, 5, 7)
 g.arrive("1", 1, 2).at(0, 2, to_world("World_goblin")).at(4, 2, sign("Story_Sign_Goblin"))
 g.at(9, 2, obstacle("Crate")).at(17, 2, obstacle("Crate")).at(56, 2, obstacle("Crate")).at(58, 2, obstacle("Crate"))
-g.at(12, 2, enemy("Goblin")).at(25, 2, enemy("ScorpionEnemy")).at(34, 2, enemy("SpikerEnemy"))
-g.at(44, 5, enemy("Goblin")).at(52, 3, spawner(0, 8, 14))
-g.at(18, 6, chest(5, "b", 1)).at(59, 6, key(3))
+g.at(12, 2, early("Goblin")).at(25, 2, early("ScorpionEnemy")).at(34, 2, early("SpikerEnemy"))
+g.at(44, 5, early("Goblin")).at(52, 3, spawner(0, 8, 14))
+g.at(18, 6, chest(5, "b", 1)).at(57, 2, key(3))
 g.arrive("2", 61, 2).at(63, 2, exit_to("GoblinCastle2", "1", "Goblin keep", lock=2))
 area("GoblinCastle1", "castle", g, settings(MUSIC_DUNGEON, opening="GoblinCastle1_Opening", keys="%keys_Goblin",
                                             pools=["Goblin"]))
@@ -381,9 +390,9 @@ for x in (4, 15, 27, 39, 49):
 g.ledge(22, 3, 2).ledge(24, 5, 5).ledge(37, 4, 3).ledge(44, 3, 5)
 g.arrive("1", 1, 2).at(0, 2, exit_to("GoblinCastle1", "2", "Goblin's Castle"))
 g.at(6, 2, obstacle("Crate")).at(19, 2, obstacle("Crate")).at(20, 2, obstacle("Crate")).at(21, 2, obstacle("Crate"))
-g.at(10, 3, enemy("Goblin")).at(13, 2, enemy("ScorpionEnemy")).at(29, 2, enemy("Goblin"))
-g.at(34, 3, enemy("ScorpionEnemy")).at(38, 2, enemy("SpikerEnemy")).at(52, 2, enemy("Goblin"))
-g.at(26, 6, upgrade(2, True)).at(46, 2, chest(6, "B", 1)).at(47, 4, key(4))
+g.at(10, 3, early("Goblin")).at(13, 2, early("ScorpionEnemy")).at(29, 2, early("Goblin"))
+g.at(34, 3, early("ScorpionEnemy")).at(38, 2, early("SpikerEnemy")).at(52, 2, early("Goblin"))
+g.at(26, 6, upgrade(2, True)).at(46, 2, chest(6, "B", 1)).at(50, 2, key(4))
 g.arrive("2", 54, 2).at(57, 2, exit_to("GoblinCastle3", "1", "War room", lock=3))
 area("GoblinCastle2", "castle", g, settings(MUSIC_DUNGEON, keys="%keys_Goblin"))
 
@@ -392,7 +401,7 @@ g = Grid(22, 7, True)
 g.fill(0, 0, 21, 0, "B").fill(0, 6, 21, 6, "B")
 g.put(2, 4, "W").put(10, 4, "L").put(18, 4, "W").put(3, 5, "*").put(10, 5, "*").put(18, 5, "*")
 g.arrive("1", 2, 1).at(0, 1, exit_to("GoblinCastle2", "2", "Goblin keep"))
-g.at(11, 2, enemy("Goblin")).at(15, 1, npc("sign", "GoblinCastle2_Orders", w=3, h=3))
+g.at(11, 2, early("Goblin")).at(15, 1, npc("sign", "GoblinCastle2_Orders", w=3, h=3))
 area("GoblinCastle3", "castle", g, settings(MUSIC_DUNGEON, keys="%keys_Goblin"))
 
 # The Frozen Land: ice walls that only fire melts, an icy pool with jellyfish, the way on.
@@ -451,7 +460,7 @@ for x in (6, 17, 28):
     g.put(x, 9, "*")
 g.ledge(8, 3, 3).ledge(14, 5, 3)
 g.arrive("1", 2, 1).at(0, 1, exit_to("DragonMountain1", "2", "Dragon Mountain"))
-g.at(24, 5, dragon("%dragon1_Tazor", "Tazor")).at(30, 1, npc("hoard", "DragonMountain2_Hoard", w=3, h=3))
+g.at(24, 5, dragon("%dragon1_Tazor", "Tazor", hp=110)).at(30, 1, npc("hoard", "DragonMountain2_Hoard", w=3, h=3))
 area("DragonMountain2", "mountain", g, settings(MUSIC_DUNGEON, opening="DragonMountain2_Opening"))
 
 # Morrow, the river town: the inn with the king, Lud's shop, the ferryman, the cave road east.
@@ -461,7 +470,7 @@ g.house(8, 3, 12, windows=(2, 8), door=6, lamps=(3, 10)).house(36, 3, 12, window
 g.tree(62, 3, 4).tree(56, 3, 3).put(67, 3, "!")
 g.arrive("1", 2, 3).at(0, 3, to_world("World_morrow"))
 g.at(6, 3, npc("ferryman", "Morrow_Ferryman"))
-g.ledge(12, 4, 5).at(14, 5, shop([("3", 1, 60), ("4", 1, 60), ("6", 3, 30),
+g.ledge(51, 5, 5).at(53, 6, shop([("3", 1, 60), ("4", 1, 60), ("6", 3, 30),
                                                                ("1", 1, 15), ("8", 1, 120)]))
 g.at(27, 4, chest(12, "2", 2))
 g.at(43, 3, npc("valdric", "Morrow_Valdric")).at(45, 3, npc("innkeep", "Morrow_Innkeep"))
@@ -480,7 +489,7 @@ g.ledge(15, 4, 5).ledge(34, 4, 5).ledge(51, 3, 5).ledge(55, 5, 5)
 g.arrive("1", 1, 2).at(0, 2, exit_to("Morrow", "2", "Morrow"))
 g.at(8, 4, enemy("GhostEnemy")).at(11, 2, enemy("SpikerEnemy")).at(30, 5, spawner(0, 6, 12))
 g.at(40, 2, enemy("SpikerEnemy")).at(45, 4, enemy("GhostEnemy"))
-g.at(20, 2, chest(10, "7", 3)).at(57, 6, upgrade(5, True)).at(53, 4, key(6))
+g.at(20, 2, chest(10, "7", 3)).at(57, 6, upgrade(5, True)).at(58, 2, key(6))
 g.arrive("2", 61, 2).at(64, 2, exit_to("MorrowCave2", "1", "Deep tunnel", lock=4))
 area("MorrowCave1", "cave", g, settings(MUSIC_DUNGEON, opening="MorrowCave1_Opening", keys="%keys_MorrowCave",
                                         pools=["WaspEnemy"]))
@@ -493,7 +502,7 @@ for x in (7, 30):
 for x in (3, 13, 24, 34):
     g.put(x, 10, "*")
 g.arrive("1", 2, 1).at(0, 1, exit_to("MorrowCave1", "2", "Cave road"))
-g.at(24, 5, dragon("%dragon2_Tazor", "Tazor", hp=100)).at(31, 1, npc("doll", "MorrowCave2_Ribbon", w=3, h=3))
+g.at(24, 5, dragon("%dragon2_Tazor", "Tazor", hp=80)).at(31, 1, npc("doll", "MorrowCave2_Ribbon", w=3, h=3))
 g.arrive("2", 35, 1).at(37, 1, to_world("World_cave"))
 area("MorrowCave2", "cave", g, settings(MUSIC_DUNGEON, opening="MorrowCave2_Opening", keys="%keys_MorrowCave"))
 
@@ -520,7 +529,7 @@ for x in (3, 13, 23, 33):
     g.put(x, 9, "*")
 g.ledge(9, 3, 3).ledge(30, 3, 3)
 g.arrive("1", 2, 1).at(0, 1, exit_to("Ismere1", "2", "Ismere"))
-g.at(22, 4, obj("Enemies/SharkEnemy", props={"Actor.actorName": "Beast"}, name="Beast"))
+g.at(22, 4, obj("Enemies/SharkEnemy", props={"Actor.actorName": "Beast", "EnemyHealth.maxHealth": 90}, name="Beast"))
 g.at(35, 1, npc("elswyth", "Ismere2_Queen"))
 area("Ismere2", "castle", g, settings(MUSIC_DUNGEON, opening="Ismere2_Opening", keys="%keys_Ismere"))
 
@@ -547,10 +556,11 @@ def parse(name, a):
             tiles[r][c] = ch
     arrivals = {k: (x + 1.5, float(y)) for k, (x, y) in g.arrivals.items()}
     objects = [(spec, x + 1, y) for spec, x, y in g.objects]
+    overlay = {(x + 1, h - 1 - y): ch for (x, y), ch in g.overlay.items()}
     for k, (x, y) in g.arrivals.items():
         if y == 0 or g.cells[y - 1][x] not in SOLID or g.cells[y][x] in SOLID:
             raise SystemExit(f"{name}: arrival {k} at {x},{y} has no floor")
-    return dict(width=width, height=h, tiles=tiles, arrivals=arrivals, objects=objects)
+    return dict(width=width, height=h, tiles=tiles, arrivals=arrivals, objects=objects, overlay=overlay)
 
 
 def layer_csv(grid, width, height):
@@ -591,8 +601,8 @@ def anchor_center(spec, c, y):
         return c + 0.5, y + 0.5
     if a == "feet":       # templates whose pivot is at the feet stand on the cell's floor
         return c + 0.5, float(y)
-    if a == "counter":    # the shopkeeper: a sprite centred 1.25 above the floor
-        return c + 0.5, y + 1.25
+    if a == "counter":    # the shopkeeper stands on a counter ledge, out of the way of walkers
+        return c + 0.5, float(y)
     if a == "area":
         return c + spec["w"] / 2, y + spec["h"] / 2
     if a == "pool":       # a 4 x 2 pool whose bottom-left cell is the marker
@@ -655,6 +665,12 @@ def write_side(name, a, parsed, all_arrivals):
         lid += 1
     layers.append((lid, "Deco", deco, ""))
     lid += 1
+    if parsed["overlay"]:
+        props = [[0] * w for _ in range(h)]
+        for (c, r), ch in parsed["overlay"].items():
+            props[r][c] = 1 + SLOT[ch]
+        layers.append((lid, "Props", props, ""))
+        lid += 1
     layers.append((lid, "Ground", ground, '\n  <properties>\n   <property name="collision" type="bool" value="true"/>'
                    '\n   <property name="TileBounds.col" value="Ground"/>\n  </properties>'))
     lid += 1
