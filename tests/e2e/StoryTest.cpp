@@ -406,6 +406,33 @@ TEST_F(StoryTest, TheKeyOfZethOpensTazorsGate) {
       << r.log;
 }
 
+// Chapter 4: the wounded Tazor in the deep tunnel, fought with the screen locked; his death
+// frees the screen and the way out to the southern shore.
+TEST_F(StoryTest, TheWoundedTazorFallsAndTheCaveRoadOpens) {
+  json r0 = NewRecord();
+  r0["gameVars"][STORY] = 11;
+  r0["gameVars"][WORLD_TUTORIAL] = 1;
+  Place(r0, 1, "MorrowCave2", 3.5, 1);
+  Hero(r0)["level"] = 9;
+  Hero(r0)["hpUpgrades"] = 10;
+  Hero(r0)["minHP"] = 210;
+  WriteSlot(r0);
+  // Stand just short of his column and swing each time his flight brings him low; once he has
+  // fallen, walk on east to the door.
+  std::string script = Every(2, 140, 0.2, "type x") + Every(2.05, 140, 0.7, "pointer down 640 70") +
+                       Every(2.1, 140, 0.7, "pointer up") + Every(6, 140, 0.45, "press Fire1") +
+                       Every(6.2, 140, 0.45, "release Fire1") +
+                       "at 4 axis Horizontal 1\nat 8.2 axis Horizontal 0\n"  // the opening words end at 3.6 s
+                       "on \"Music: Music_Boss\" +0.1 screenshot " + (dir_ / "tazor.png").string() + "\n" +
+                       "on \"Music: Music_Dungeon\" +0.5 axis Horizontal 1\n"
+                       "on \"Scene loaded: WorldMap\" +1 quit\n";
+  Played r = Play(script, 150);
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_TRUE(r.InOrder({"Scene loaded: MorrowCave2", kTalk + "\\c[2]Tazor", "Music: Music_Boss", "Damaging Tazor",
+                         "Music: Music_Dungeon", "Scene loaded: WorldMap"}))
+      << r.log;
+}
+
 // The last scene: the queen freed, the game saved, the end screen.
 TEST_F(StoryTest, SavingTheQueenEndsTheGame) {
   json r0 = NewRecord();

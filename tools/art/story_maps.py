@@ -100,6 +100,15 @@ def to_world(pos_name):
                                                 "ReturnToWorldMap.useSavePos": False})
 
 
+def door_to_world(pos_name, text):
+    """A door out to the world map that the boss's screen lock holds shut (ReturnToWorldMap
+    ignores the lock, so it is no use behind a boss)."""
+    x, y = story_events.POS[pos_name]
+    return obj("exit", anchor="feet", props={
+        "TeleportRegion.areaText": text,
+        "TeleportRegion.myevent": json.dumps({"sceneToMoveTo": "WorldMap", "positionToMoveTo": [x, y, 0], "trans": "Fade"})})
+
+
 def key(i):
     return obj("key", props={"KeyPickup.keyID": i})
 
@@ -503,7 +512,7 @@ for x in (3, 13, 24, 34):
     g.put(x, 10, "*")
 g.arrive("1", 2, 1).at(0, 1, exit_to("MorrowCave1", "2", "Cave road"))
 g.at(24, 5, dragon("%dragon2_Tazor", "Tazor", hp=80)).at(31, 1, npc("doll", "MorrowCave2_Ribbon", w=3, h=3))
-g.arrive("2", 35, 1).at(37, 1, to_world("World_cave"))
+g.arrive("2", 35, 1).at(37, 1, door_to_world("World_cave", "Southern shore"))
 area("MorrowCave2", "cave", g, settings(MUSIC_DUNGEON, opening="MorrowCave2_Opening", keys="%keys_MorrowCave"))
 
 # Ismere, the drowned harbour: flooded streets, the harbour master's key, the sea gate.
