@@ -198,8 +198,11 @@ TEST_F(StoryTest, NewGameWakesNessaAndReachesTheBurningForest) {
                          "END EVENT", "Scene loaded: Halvik\n", "Scene loaded: HalvikForest",
                          kTalk + "\\c[2]Nessa"}))
       << r.log;
+  // The woods' opening words save the game there, with the story moved on by Oren.
   json slot = ReadSlot();
-  EXPECT_EQ(slot["nessaStats"]["currentScene"], "Halvik_House1");  // the new slot, saved from the title
+  EXPECT_EQ(slot["nessaStats"]["currentScene"], "HalvikForest");
+  EXPECT_EQ(slot["gameVars"][STORY], 1);  // "The burning forest"
+  EXPECT_EQ(slot["nessaStats"]["items"][1]["id"], int('1'));  // Oren's potions
 }
 
 // Chapter 1, the fire: all four flames put out opens the temple ("%story" 2).

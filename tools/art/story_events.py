@@ -250,6 +250,7 @@ def events():
         when("%story", "==", 1, "next", ":done"),
         say(N, "The woods... everything is burning. Those flames move like they're alive!"),
         say(N, "Four big fires. If I strike them all down, the rest will die with them.", close=True),
+        *save_then(),
         L("done"),
         end(),
     ]
@@ -276,6 +277,7 @@ def events():
         L("open"),
         when("%story", "==", 2, "next", ":done"),
         say(N, "Zeth's temple. Locks on every door... the temple keys must still be\\nsomewhere in here.", close=True),
+        *save_then(),
         L("done"),
         end(),
     ]
@@ -372,6 +374,7 @@ def events():
         when("%story", "==", 4, "next", ":done"),
         say(C, "The Goblin's Castle. It stinks of smoke and stolen ale."),
         say(C, "Doors locked with goblin padlocks... their keys must be lying around.\\nGoblins are careless.", close=True),
+        *save_then(),
         setv("%story", 5),
         L("done"),
         end(),
@@ -399,6 +402,7 @@ def events():
         L("open"),
         when("%story", "==", 6, "next", ":done"),
         say(N, "The Frozen Land. Ice walls everywhere... a sword won't cut those.\\nFire would.", close=True),
+        *save_then(),
         L("done"),
         end(),
     ]
@@ -423,6 +427,7 @@ def events():
     ev["DragonMountain1_Opening"] = [
         when("%story", "==", 7, "next", ":done"),
         say(N, "Tazor's mountain. The rocks are warm under my boots, and the springs\\nare boiling.", close=True),
+        *save_then(),
         setv("%story", 8),
         L("done"),
         end(),
@@ -435,6 +440,7 @@ def events():
         say("Tazor", "A girl from Liora, with Zeth's key in her fist. How very brave.\\nHow very flammable."),
         say(N, "You burned my home, dragon. Where is the queen?"),
         say("Tazor", "Far beyond your reach. Come then, little spark!", close=True),
+        *save_then(),
         send("SetScreenLocked", "2"),
         end(),
     ]
@@ -495,6 +501,7 @@ def events():
         say("Tazor", "You again? No... a knight. The girl's friend. I have been waiting\\nfor the sea to rise, and you come crawling through my tunnel."),
         say(C, "Where is Queen Elswyth?"),
         say("Tazor", "Under the sea gate, waiting for the beast. You will never reach her!", close=True),
+        *save_then(),
         send("SetScreenLocked", "2"),
         end(),
     ]
@@ -510,6 +517,7 @@ def events():
         when("%story", "==", 11, "next", ":done"),
         say(C, "Ismere... the harbour's flooded, the houses empty. The sea gate is shut\\nand locked."),
         say(C, "The harbour master kept a key. It must be somewhere in the drowned town.", close=True),
+        *save_then(),
         L("done"),
         end(),
     ]
@@ -521,6 +529,7 @@ def events():
         say("Elswyth", "Corwin! Behind you - the beast!"),
         say(C, "My queen! Stay back!"),
         say("", "\\c[1]Swords barely scratch it, fire hurts it. When its shield rises,\\nonly the earth breaks through: use Quake!\\c[0]", close=True),
+        *save_then(),
         send("SetScreenLocked", "2"),
         end(),
     ]

@@ -401,7 +401,7 @@ g.arrive("1", 1, 2).at(0, 2, exit_to("GoblinCastle1", "2", "Goblin's Castle"))
 g.at(6, 2, obstacle("Crate")).at(19, 2, obstacle("Crate")).at(20, 2, obstacle("Crate")).at(21, 2, obstacle("Crate"))
 g.at(10, 3, early("Goblin")).at(13, 2, early("ScorpionEnemy")).at(29, 2, early("Goblin"))
 g.at(34, 3, early("ScorpionEnemy")).at(38, 2, early("SpikerEnemy")).at(52, 2, early("Goblin"))
-g.at(26, 6, upgrade(2, True)).at(46, 2, chest(6, "B", 1)).at(50, 2, key(4))
+g.at(26, 6, upgrade(2, True)).at(46, 2, chest(6, "B", 1)).at(57, 2, key(4))
 g.arrive("2", 54, 2).at(57, 2, exit_to("GoblinCastle3", "1", "War room", lock=3))
 area("GoblinCastle2", "castle", g, settings(MUSIC_DUNGEON, keys="%keys_Goblin"))
 
