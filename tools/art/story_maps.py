@@ -421,10 +421,10 @@ for x in (6, 18, 48, 70):
     g.tree(x, 3, 3)
 g.put(3, 3, "!").at(3, 3, sign("Story_Sign_Frozen"))
 g.ledge(52, 4, 3).ledge(56, 6, 5).fill(64, 3, 66, 3, "#")
-for x in (23, 45, 62):
+for x in (23, 62):
     for y in range(3, 7):
         g.at(x, y, obstacle("Ice"))
-g.at(9, 3, chest(7, "b", 1)).at(12, 4, enemy("MusicalNoteEnemy")).at(31, 6, enemy("JellyfishEnemy"))
+g.at(9, 3, chest(7, "b", 1)).at(14, 3, chest(13, "2", 2)).at(12, 4, enemy("MusicalNoteEnemy")).at(31, 6, enemy("JellyfishEnemy"))
 g.at(50, 6, enemy("GhostEnemy")).at(67, 4, enemy("MusicalNoteEnemy")).at(58, 7, upgrade(3, False))
 g.arrive("1", 1, 3).at(0, 3, to_world("World_frozen"))
 g.arrive("2", 72, 3).at(75, 3, exit_to("FrozenLand2", "1", "Frozen altar"))
@@ -439,7 +439,7 @@ for x in (3, 10, 18, 27, 35, 43):
     g.put(x, 8, "*")
 g.ledge(15, 4, 4).ledge(29, 4, 4).ledge(38, 3, 3).ledge(42, 5, 4)
 g.arrive("1", 1, 2).at(0, 2, exit_to("FrozenLand1", "2", "Frozen Land"))
-for x in (7, 21, 33):
+for x in (7, 33):
     for y in range(2, 6):
         g.at(x, y, obstacle("Ice"))
 g.at(12, 4, enemy("JellyfishEnemy")).at(25, 2, enemy("MusicalNoteEnemy")).at(26, 7, enemy("GhostEnemy"))
