@@ -7,8 +7,11 @@ namespace halvik {
 
 class AudioListener : public Component {
  public:
-  // The first active listener of the scene, or null.
+  // The first listener enabled (of those still enabled), or null.
   static AudioListener* main();
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace halvik
