@@ -143,6 +143,8 @@ void PlayerMovement::OnDestroy() {
 
 void PlayerMovement::SceneChanged(const std::string&, const std::string&) {
   Log::Info("Scene changed LOL.");
+  // An encounter scheduled on the area just left belongs to it: it must not start in the next.
+  CancelInvoke("ToBattle");
   // The pools are emptied on the same notification; rebuilding a moment later does not
   // depend on which listener is told first.
   Invoke("InitPoolForWeapons", 0.1f);
@@ -523,6 +525,9 @@ std::string PlayerMovement::BattleSceneFor(WorldMapTile::TERRAIN_TYPE terrain) {
 
 void PlayerMovement::ToBattle() {
   if (DialogueHandler::IS_RUNNING) return;
+  // Only the world map has encounters: a call that outlived it (the area changed in between)
+  // starts nothing.
+  if (!CameraMovement::isWorldMap) return;
   // Several ticks may have scheduled this call; the first one counts, even when it could not
   // start a battle (no terrain under the hero, no event runner).
   if (encounterSteps < STEPS_TO_ENCOUNTER) return;

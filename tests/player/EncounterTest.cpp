@@ -347,6 +347,27 @@ TEST_F(EncounterTest, DuringAnEventTheWorldMapHeroHoldsStillAndCountsNothing) {
   DialogueHandler::IS_RUNNING = false;
 }
 
+// The world library's area settings and way back, which this test executable does not link:
+// their data fields only, so the shipped battle area loads.
+class TripSceneVars : public Component {
+ public:
+  std::string boilerplateConstant;
+  std::string sceneMusic;
+  static void Fields(FieldTable<TripSceneVars>& t) {
+    t.Add("boilerplateConstant", &TripSceneVars::boilerplateConstant);
+    t.Add("sceneMusic", &TripSceneVars::sceneMusic);
+  }
+};
+class TripReturnToWorldMap : public Component {
+ public:
+  Vec3 position{0, 0, 0};
+  bool useSavePos = false;
+  static void Fields(FieldTable<TripReturnToWorldMap>& t) {
+    t.Add("position", &TripReturnToWorldMap::position);
+    t.Add("useSavePos", &TripReturnToWorldMap::useSavePos);
+  }
+};
+
 // The whole trip on the shipped assets: the test world map's plains region, eight units of
 // walking, the sword-and-shield load of the grassland battle area and its set-up.
 class EncounterTripTest : public MovementFixture {
@@ -356,6 +377,9 @@ class EncounterTripTest : public MovementFixture {
     SetRoot(HALVIK_SOURCE_DIR "/assets");
     Layers::Reload();
     WorldMapTile::Register();
+    // Registering again replaces whatever stand-in another test left under these names.
+    ComponentRegistry::Add<TripSceneVars>("SceneVars");
+    ComponentRegistry::Add<TripReturnToWorldMap>("ReturnToWorldMap");
   }
 };
 
@@ -396,6 +420,36 @@ TEST_F(EncounterTripTest, TestWorldMapToBattleGrass) {
   EXPECT_FLOAT_EQ(rigid->gravityScale(), 6);
   EXPECT_NEAR(rigid->position().x, 0, 0.1f);
   EXPECT_NEAR(rigid->position().y, 0, 0.1f);  // standing on the arena floor at the origin
+}
+
+// Encounter calls that outlive the world map: one still scheduled when the area changed, and
+// one arriving by name in the battle area with the count standing at an encounter. Neither
+// starts anything there.
+TEST_F(EncounterTripTest, EncounterCallsThatOutliveTheWorldMapStartNothingInTheBattleArea) {
+  Random::InitState(7);
+  SceneManager::LoadSceneNow("TestWorldMap");
+  Entity* player = Engine::FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  auto* movement = player->GetComponent<PlayerMovement>();
+  Input::ScriptAxis("Horizontal", 1);
+  ASSERT_TRUE(StepUntil([] { return DialogueHandler::IS_RUNNING; }, 600));
+  Input::ScriptAxis("Horizontal", 0);
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{-1, -1, -1}}};
+  movement->Invoke("ToBattle", 1.5f);  // due well after the trip
+  ASSERT_TRUE(movement->IsInvoking("ToBattle"));
+  StepUntil([] { return !DialogueHandler::IS_RUNNING; });
+  ASSERT_EQ(SceneManager::ActiveSceneName(), "BattleGrass");
+  EXPECT_FALSE(movement->IsInvoking("ToBattle"));
+  const Vec3 saved = ReturnToWorldMap::savePos;
+
+  movement->encounterSteps = PlayerMovement::STEPS_TO_ENCOUNTER;
+  player->SendMessage("ToBattle");
+  StepSeconds(2);
+  EXPECT_FALSE(Log::Contains("no terrain tile"));
+  EXPECT_EQ(Log::Count("Encounter!  "), 1);
+  EXPECT_FALSE(DialogueHandler::IS_RUNNING);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "BattleGrass");
+  EXPECT_EQ(ReturnToWorldMap::savePos, saved);
 }
 
 }  // namespace

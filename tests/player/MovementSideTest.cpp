@@ -216,7 +216,7 @@ TEST_F(MovementSideTest, ScreenLockByMessageAndBossMusic) {
       return table.Call(*this, name, arg) || Component::HandleMessage(name, arg);
     }
   };
-  if (!ComponentRegistry::Has("SceneVars")) ComponentRegistry::Add<Settings>("SceneVars");
+  ComponentRegistry::Add<Settings>("SceneVars");  // replaces a stand-in another test left
   Entity* area = Engine::CreateEntity("SceneSettings");
   auto* settings = dynamic_cast<Settings*>(area->Attach(ComponentRegistry::Find("SceneVars")->make()));
   ASSERT_NE(settings, nullptr);
