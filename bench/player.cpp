@@ -20,6 +20,7 @@
 #include "player/GameObjectPool.h"
 #include "player/PlayerMovement.h"
 #include "state/GameDataHolder.h"
+#include "world/BoilerRoot.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -85,11 +86,9 @@ PlayerMovement* BuildShootingScene() {
   hero.handItems = {0, 1};
   GameDataHolder::instance = record;
 
-  // The hand items start at the hero's pivot, her feet: on a floor of the level layer every
-  // shot would touch it and end in its first tick. The floor here is on a layer the shots
-  // pass through (she still stands on it), so they fly on to the wall.
+  // Level geometry as in play: the shots start at her feet, their bodies at her middle, so
+  // they fly over the floor she stands on to the wall.
   Entity* floor = Engine::CreateEntity("Floor");
-  floor->layer = Layers::Index("Player");
   floor->transform().SetPosition({0, -0.5f, 0});
   floor->AddComponent<BoxCollider2D>()->size = {40, 1};
   Entity* wall = Engine::CreateEntity("Wall");
@@ -194,8 +193,13 @@ PlayerMovement* Hero() {
 
 Vec2 startOnGrass{0, 0};
 
-// Back on the world map, the hero put back on the grass where the map placed her.
+// Back on the world map, the hero put back on the grass where the map placed her. The test
+// world map makes its persistent root (hero, camera, event runner) on every load, where the
+// game's areas make one only when there is none: the travelled root goes first, or two heroes
+// would each count steps and start encounters of their own.
 void ReturnToWorldMap() {
+  BoilerRoot::DestroyMe();
+  Frame();
   SceneManager::LoadScene(kWorldMap);
   Settle();
   if (SceneManager::ActiveSceneName() != kWorldMap) throw std::runtime_error("could not return to the world map");
