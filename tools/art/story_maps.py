@@ -236,8 +236,8 @@ class Grid:
         self.fill(x, y + walls + 1, x + w - 1, y + walls + 1, "R")
         return self
 
-    def at(self, x, y, spec):
-        self.objects.append((spec, x, y))
+    def at(self, x, y, piece):
+        self.objects.append((piece, x, y))
         return self
 
     def arrive(self, key, x, y):
@@ -564,7 +564,7 @@ def parse(name, a):
                 raise SystemExit(f"{name}: cell {c - 1},{y}: unknown tile {ch!r}")
             tiles[r][c] = ch
     arrivals = {k: (x + 1.5, float(y)) for k, (x, y) in g.arrivals.items()}
-    objects = [(spec, x + 1, y) for spec, x, y in g.objects]
+    objects = [(piece, x + 1, y) for piece, x, y in g.objects]
     overlay = {(x + 1, h - 1 - y): ch for (x, y), ch in g.overlay.items()}
     for k, (x, y) in g.arrivals.items():
         if y == 0 or g.cells[y - 1][x] not in SOLID or g.cells[y][x] in SOLID:
@@ -590,22 +590,22 @@ def prop_xml(key, value, indent="   "):
     return f'{indent}<property name="{key}" value="{v}"/>'
 
 
-def object_xml(oid, spec, cx, cy, h_tiles, resolved_props):
-    w, hh = spec["w"], spec["h"]
-    name = spec["name"] or spec["type"].split("/")[-1]
+def object_xml(oid, piece, cx, cy, h_tiles, resolved_props):
+    w, hh = piece["w"], piece["h"]
+    name = piece["name"] or piece["type"].split("/")[-1]
     props = "".join("\n" + prop_xml(k, v, "    ") for k, v in resolved_props.items())
     props_block = f"\n   <properties>{props}\n   </properties>" if resolved_props else ""
     if w is None:
         px, py = cx * T, (h_tiles - cy) * T
-        return (f'  <object id="{oid}" name="{name}" type="{spec["type"]}" x="{px:g}" y="{py:g}">'
+        return (f'  <object id="{oid}" name="{name}" type="{piece["type"]}" x="{px:g}" y="{py:g}">'
                 f'{props_block}\n   <point/>\n  </object>')
     px, py = (cx - w / 2) * T, (h_tiles - (cy + hh / 2)) * T
-    return (f'  <object id="{oid}" name="{name}" type="{spec["type"]}" x="{px:g}" y="{py:g}" '
+    return (f'  <object id="{oid}" name="{name}" type="{piece["type"]}" x="{px:g}" y="{py:g}" '
             f'width="{w * T:g}" height="{hh * T:g}">{props_block}\n  </object>')
 
 
-def anchor_center(spec, c, y):
-    a = spec["anchor"]
+def anchor_center(piece, c, y):
+    a = piece["anchor"]
     if a == "center":
         return c + 0.5, y + 0.5
     if a == "feet":       # templates whose pivot is at the feet stand on the cell's floor
@@ -613,15 +613,15 @@ def anchor_center(spec, c, y):
     if a == "counter":    # the shopkeeper stands on a counter ledge, out of the way of walkers
         return c + 0.5, float(y)
     if a == "area":
-        return c + spec["w"] / 2, y + spec["h"] / 2
+        return c + piece["w"] / 2, y + piece["h"] / 2
     if a == "pool":       # a 4 x 2 pool whose bottom-left cell is the marker
         return c + 2.0, y + 1.0
     raise SystemExit("bad anchor " + a)
 
 
-def resolve_props(spec, all_arrivals, where):
+def resolve_props(piece, all_arrivals, where):
     out = {}
-    for k, v in spec["props"].items():
+    for k, v in piece["props"].items():
         if isinstance(v, tuple) and v and v[0] == "@":
             _, scene, arrival, trans = v
             if (scene, arrival) not in all_arrivals:
@@ -661,11 +661,11 @@ def write_side(name, a, parsed, all_arrivals):
     if not a["indoor"]:
         objs.append(f'  <object id="{len(parsed["objects"]) + 1}" name="Sky" type="{PF["sky"]}" x="0" y="{h * T}">'
                     '\n   <point/>\n  </object>')
-    for i, (spec, c, y) in enumerate(parsed["objects"]):
-        cx, cy = anchor_center(spec, c, y)
-        cx += spec["dx"]
-        cy += spec["dy"]
-        objs.append(object_xml(i + 1, spec, cx, cy, h, resolve_props(spec, all_arrivals, name)))
+    for i, (piece, c, y) in enumerate(parsed["objects"]):
+        cx, cy = anchor_center(piece, c, y)
+        cx += piece["dx"]
+        cy += piece["dy"]
+        objs.append(object_xml(i + 1, piece, cx, cy, h, resolve_props(piece, all_arrivals, name)))
     settings_xml = "\n".join(prop_xml(k, v) for k, v in a["settings"].items())
     layers = []
     lid = 1
@@ -799,13 +799,13 @@ def write_world(all_arrivals):
         # The entrance templates draw a generic marker; the "Places" layer draws ours instead.
         props["SpriteRenderer.color"] = "#00000000"
         kind = "town" if icon in ("village", "town", "castle", "harbour") else "dungeon"
-        spec = dict(type=PF[kind], w=None, h=None, name=text)
-        objs.append(object_xml(oid, spec, cx + 0.5, cy + 0.5, H, props))
+        piece = dict(type=PF[kind], w=None, h=None, name=text)
+        objs.append(object_xml(oid, piece, cx + 0.5, cy + 0.5, H, props))
         oid += 1
     for name, (x0, y0, x1, y1), groups in REGIONS:
-        spec = dict(type=PF["encounter"], w=x1 - x0, h=y1 - y0, name=name)
+        piece = dict(type=PF["encounter"], w=x1 - x0, h=y1 - y0, name=name)
         props = {"EncounterRegions.possibleEncounters": json.dumps(groups)}
-        objs.append(object_xml(oid, spec, (x0 + x1) / 2, (y0 + y1) / 2, H, props))
+        objs.append(object_xml(oid, piece, (x0 + x1) / 2, (y0 + y1) / 2, H, props))
         oid += 1
     terrain = [[1 + WT[g[H - 1 - r][c]] for c in range(WORLD_W)] for r in range(H)]
     s = settings(MUSIC_WORLD, opening="WorldMap_Opening", keys="%keys_HalvikTemple")
@@ -883,8 +883,8 @@ def write_battle(name, theme, enemies):
 def check_prefabs():
     used = set(PF.values())
     for a in AREAS.values():
-        for spec, _, _ in a["grid"].objects:
-            used.add(spec["type"])
+        for piece, _, _ in a["grid"].objects:
+            used.add(piece["type"])
     missing = sorted(u for u in used if not os.path.exists(os.path.join(PREFABS, u + ".json")))
     for m in missing:
         print(f"warning: no prefab assets/prefabs/{m}.json yet")
