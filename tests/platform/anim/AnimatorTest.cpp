@@ -290,6 +290,7 @@ TEST_F(AnimatorTest, BadFilesNameTheFileAndTheLineOrKey) {
       {R"({"sheet": "no_such_sheet", "states": {"A": {"frames": [0]}}})", "states.A.frames: no sprite sheet \"no_such_sheet\""},
       {R"({"parameters": {"X": "string"}, "states": {"A": {}}})", "parameters.X.type: expects bool, float, int or trigger"},
       {R"({"entry": "B", "states": {"A": {}}})", "anims/bad.json: entry: no state \"B\""},
+      {R"({"states": {"A": {"fps": 1e309}}})", "anims/bad.json: not valid JSON"},
   };
   for (const Case& c : cases) {
     try {
