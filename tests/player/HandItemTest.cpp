@@ -283,8 +283,10 @@ TEST_F(HandItemTest, BurstFiresEveryShotAndGoesBackWhenAllHaveEnded) {
   auto cmp = [](int axis) { return [axis](const Vec3& a, const Vec3& b) { return a[axis] < b[axis]; }; };
   EXPECT_GT(std::max_element(places.begin(), places.end(), cmp(0))->x, 0.8f);
   EXPECT_LT(std::min_element(places.begin(), places.end(), cmp(0))->x, -0.8f);
-  EXPECT_GT(std::max_element(places.begin(), places.end(), cmp(1))->y, 0.5f);
-  EXPECT_LT(std::min_element(places.begin(), places.end(), cmp(1))->y, -0.5f);
+  // Heights about the hero's middle, where the burst's shots start (its pivot is at her feet).
+  const float middle = 0.6875f;
+  EXPECT_GT(std::max_element(places.begin(), places.end(), cmp(1))->y, middle + 0.5f);
+  EXPECT_LT(std::min_element(places.begin(), places.end(), cmp(1))->y, middle - 0.5f);
 
   // In open air nothing stops them: the burst ends after its lifetime and can fire again.
   StepSeconds(burst->GetComponent<ShotBurst>()->lifeTime + 0.1f);
