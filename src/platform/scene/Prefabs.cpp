@@ -64,7 +64,7 @@ void ApplyOverrides(Entity& e, const Json& overrides, FieldContext& ctx) {
     if (!entry) throw DataError(fmt::format("{}: unknown component \"{}\"", ctx.file, it.key()));
     Component* target = nullptr;
     for (auto& c : e.components())
-      if (std::type_index(typeid(*c)) == entry->type) {
+      if (const Component& comp = *c; std::type_index(typeid(comp)) == entry->type) {
         target = c.get();
         break;
       }

@@ -133,7 +133,7 @@ void BuildLayers(const std::shared_ptr<TileMapData>& map, Entity* root) {
       if (!entry) throw DataError(fmt::format("{}: unknown component \"{}\"", where, it.key()));
       Component* target = nullptr;
       for (auto& c : e->components())
-        if (std::type_index(typeid(*c)) == entry->type) target = c.get();
+        if (const Component& comp = *c; std::type_index(typeid(comp)) == entry->type) target = c.get();
       if (!target) target = Prefabs::AddComponent(*e, it.key(), Json::object(), ctx);
       ComponentRegistry::SetFields(*target, *entry, it.value(), ctx);
     }
