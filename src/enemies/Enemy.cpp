@@ -185,4 +185,26 @@ Entity* FireShot(std::string_view poolKey, const Vec3& position, float s) {
   return shot;
 }
 
+Vec2 FloatIdle::Step(float dt) {
+  // Alternate the two aims so the drift bobs between +1 and -1 rather than settling low.
+  if (upTimer > 0) {
+    upTimer -= dt;
+    if (upTimer <= 0) downTimer = 1;
+    return start + Vec2(0, 1);
+  }
+  downTimer -= dt;
+  if (downTimer <= 0) upTimer = 1;
+  return start + Vec2(0, -1);
+}
+
+Routine Enemy::FloatUntilPlayerNear(Ref<Entity> player, bool& found) {
+  FloatIdle idle;
+  idle.start = BodyPosition();
+  while (!found) {
+    targetPos = idle.Step(Time::fixedDeltaTime);
+    if (player && glm::distance(transform().position(), player->transform().position()) < 6) found = true;
+    co_await WaitForFixedUpdate();
+  }
+}
+
 }  // namespace halvik

@@ -78,6 +78,9 @@ class Enemy : public Component {
   static Entity* FindPlayer();
   // The body's position, or the entity's when there is no body yet.
   Vec2 BodyPosition();
+  // The floating kinds' idle: bobs about the body's place (FloatIdle) until `player` comes
+  // within 6 units, then sets `found` and ends. Ends at once once `found` is set.
+  Routine FloatUntilPlayerNear(Ref<Entity> player, bool& found);
   Rigidbody2D* Rigid();
   SpriteRenderer* Rend();
   // Sprites are drawn facing left; flipped means facing right.
@@ -107,5 +110,14 @@ Entity* FireShot(std::string_view poolKey, const Vec3& position, float s);
 // inside a scene activation makes its pool before the scene-change notice empties the table
 // (an area loaded straight from the title, or by a test), and would otherwise never shoot.
 void EnsureShotPool(const std::string& poolKey, const PrefabRef& templ);
+
+// The idle bob of the floating kinds before they notice the player: one second aiming one
+// unit above the starting point, one second one unit below, and so on. Step gives the aim.
+struct FloatIdle {
+  Vec2 start{0, 0};
+  float upTimer = 1;
+  float downTimer = 0;
+  Vec2 Step(float dt);
+};
 
 }  // namespace halvik

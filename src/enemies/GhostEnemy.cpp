@@ -4,21 +4,7 @@
 #include "platform/core/Time.h"
 #include "player/GameObjectPool.h"
 
-#include <glm/geometric.hpp>
-
 namespace halvik {
-
-Vec2 FloatIdle::Step(float dt) {
-  // Alternate the two aims so the drift bobs between +1 and -1 rather than settling low.
-  if (upTimer > 0) {
-    upTimer -= dt;
-    if (upTimer <= 0) downTimer = 1;
-    return start + Vec2(0, 1);
-  }
-  downTimer -= dt;
-  if (downTimer <= 0) upTimer = 1;
-  return start + Vec2(0, -1);
-}
 
 void GhostEnemy::Fields(FieldTable<GhostEnemy>& t) {
   t.Inherit<Enemy>();
@@ -41,13 +27,7 @@ Routine GhostEnemy::MainRoutine() {
   Ref<Animator> anim = GetComponent<Animator>();
   found_ = false;
   for (;;) {
-    FloatIdle idle;
-    idle.start = BodyPosition();
-    while (!found_) {
-      targetPos = idle.Step(Time::fixedDeltaTime);
-      if (player && glm::distance(transform().position(), player->transform().position()) < 6) found_ = true;
-      co_await WaitForFixedUpdate();
-    }
+    co_await FloatUntilPlayerNear(player, found_);
     if (player) {
       const Vec3 p = player->transform().position();
       targetPos = Vec2(p.x, p.y);

@@ -25,13 +25,4 @@ class GhostEnemy : public Enemy {
   bool found_ = false;
 };
 
-// The idle bob of the floating kinds before they notice the player: one second aiming one
-// unit above the starting point, one second one unit below, and so on. Step gives the aim.
-struct FloatIdle {
-  Vec2 start{0, 0};
-  float upTimer = 1;
-  float downTimer = 0;
-  Vec2 Step(float dt);
-};
-
 }  // namespace halvik

@@ -1,11 +1,8 @@
 #include "enemies/JellyfishEnemy.h"
 
-#include "enemies/GhostEnemy.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
 #include "player/GameObjectPool.h"
-
-#include <glm/geometric.hpp>
 
 namespace halvik {
 
@@ -28,13 +25,7 @@ Routine JellyfishEnemy::MainRoutine() {
   Ref<Animator> anim = GetComponent<Animator>();
   found_ = false;
   for (;;) {
-    FloatIdle idle;
-    idle.start = BodyPosition();
-    while (!found_) {
-      targetPos = idle.Step(Time::fixedDeltaTime);
-      if (player && glm::distance(transform().position(), player->transform().position()) < 6) found_ = true;
-      co_await WaitForFixedUpdate();
-    }
+    co_await FloatUntilPlayerNear(player, found_);
     float chase = 2.5f;
     do {
       if (player) {
