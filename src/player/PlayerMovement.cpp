@@ -379,6 +379,10 @@ void PlayerMovement::AttackID(int handID) {
     hero.items[size_t(slotIndex)] = slot;
   }
 
+  // The pool table is emptied on every area change and the hands' pools come back 0.1 s later;
+  // a use in between (or after a chapter handed the play to a hero holding other items) makes
+  // them now, so the press is not lost and a consumable is not spent on nothing.
+  if (!GameObjectPool::HasPool("Item" + s)) InitPoolForWeapons();
   Entity* copy = GameObjectPool::GetInstance("Item" + s, transform().position(), Quat(1, 0, 0, 0));
   if (!copy) return;
   SpriteRenderer* r = Rend();

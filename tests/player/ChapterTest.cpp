@@ -168,6 +168,45 @@ TEST_F(ChapterTest, ChapterTwoAndFourSwitchToCorwin) {
   }
 }
 
+// A swing at either end of a chapter change: right after the play passed to Corwin, whose
+// hand holds another item than Nessa's, and right after the new area became active, before
+// the hands' pools come back on their own. Each swing is made, and no pool is missing.
+TEST_F(ChapterTest, SwingsAcrossAChapterChangeFindTheirPools) {
+  Entity* player = Ready();
+  GameDataHolder::instance.corwinStats.items[0] = Item{u'B', 1};
+  runner = MakeRunner();
+  Engine::DontDestroyOnLoad(&runner->entity());
+  Step();
+  Log::ClearCapture();
+  auto swing = [this] {
+    movement->attackHeldDown = 0;
+    Input::ScriptAxis("Fire1", 1);
+    Physics();
+    Input::ScriptAxis("Fire1", 0);
+  };
+  player->SendMessage("Chapter2");
+  ASSERT_EQ(GameDataHolder::instance.currentHero, 1);
+  ASSERT_EQ(SceneManager::ActiveSceneName(), "Cave");
+  swing();
+  ASSERT_EQ(MovementHandProbe::uses.size(), 1u);
+  EXPECT_EQ(MovementHandProbe::uses.back().first, "B");
+
+  ASSERT_TRUE(StepUntil([] { return SceneManager::ActiveSceneName() == "CastleValdric1"; }));
+  ASSERT_TRUE(movement->IsInvoking("InitPoolForWeapons"));  // the pools are not back yet
+  swing();
+  ASSERT_EQ(MovementHandProbe::uses.size(), 2u);
+  EXPECT_EQ(MovementHandProbe::uses.back().first, "B");
+  EXPECT_EQ(MovementHandProbe::uses.back().second.player.get(), player);
+
+  StepUntil([] { return !DialogueHandler::IS_RUNNING; });
+  StepSeconds(0.3f);
+  swing();
+  EXPECT_EQ(MovementHandProbe::uses.size(), 3u);
+  EXPECT_EQ(GameObjectPool::gameObjectPool.at("ItemB").size(), 10u);  // made once, not twice
+  EXPECT_FALSE(Log::Contains("does not exist"));
+  EXPECT_FALSE(Log::Contains("Not enough objects"));
+}
+
 TEST_F(ChapterTest, ChapterFiveEndsAtOnceEvenDuringAnEvent) {
   Entity* player = Ready();
   HoldEvent(5);
