@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace halvik {
@@ -249,6 +250,7 @@ int RunGame(const GameOptions& o) {
 
   GraphicsConfig config;
   config.headless = o.headless;
+  config.maxFps = 0;  // the loop below keeps the pace, so frame times leave its sleep out
   std::string error;
   if (!o.headless && !DisplayAvailable()) {
     Fail(kNoDisplay);
@@ -342,7 +344,7 @@ int RunGame(const GameOptions& o) {
         // Cap at 60 frames a second whether or not vsync holds us: sleep, never spin.
         deadline += kFrameSeconds;
         double now = double(SDL_GetPerformanceCounter() - start) / double(frequency);
-        if (now < deadline) SDL_Delay(Uint32((deadline - now) * 1000.0));
+        if (now < deadline) std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
         else if (now - deadline > kFrameSeconds) deadline = now;  // after a hitch, do not race to catch up
       }
     }

@@ -1,6 +1,7 @@
 #include "platform/input/OnScreenControls.h"
 
 #include "platform/input/Input.h"
+#include "platform/render/Graphics.h"
 
 #include <SDL.h>
 
@@ -101,7 +102,7 @@ struct Painter {
     Tri(lo, hi, {lo.x, hi.y}, col);
   }
   void Flush() {
-    if (!v.empty()) SDL_RenderGeometry(r, nullptr, v.data(), int(v.size()), nullptr, 0);
+    if (!v.empty()) Graphics::DrawGeometry(nullptr, v.data(), int(v.size()), nullptr, 0);
     v.clear();
   }
 };

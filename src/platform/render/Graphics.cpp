@@ -2,11 +2,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/render/DrawList.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <unordered_map>
 
 namespace halvik {
@@ -20,6 +23,11 @@ struct State {
   bool initialised = false;
   bool fullscreen = false;
   int generation = 0;
+  DrawList frame, shown;
+  SDL_Texture* target = nullptr;  // being drawn into; null: the screen
+  bool dirty = true;              // the screen must be drawn and shown whatever the frame holds
+  uint64_t epoch = 0, shownEpoch = 0;  // counts changes to textures' pictures
+  bool lastShown = false;
   Uint64 lastPresent = 0;
   std::unordered_map<std::string, SDL_Texture*> textures;
   // Padded textures keep their picture, for variants and opacity.
@@ -36,6 +44,15 @@ State& S() {
   static State* s = new State;
   return *s;
 }
+
+// Exposed, resized, restored: what the window shows must be drawn again.
+int WatchWindow(void*, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT) S().dirty = true;
+  return 0;
+}
+
+// A frame larger than this is drawn as it goes (a caller that never presents).
+constexpr size_t kMaxPendingVertices = size_t(1) << 22;
 
 }  // namespace
 
@@ -67,10 +84,15 @@ bool Graphics::Init(const GraphicsConfig& config, std::string* error) {
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) return fail(std::string("no renderer could be made: ") + SDL_GetError());
   }
+  if (s.window) SDL_AddEventWatch(WatchWindow, nullptr);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
   ++s.generation;
   s.lastPresent = 0;
+  s.frame.Reset();
+  s.shown.Reset();
+  s.target = nullptr;
+  s.dirty = true;
   s.initialised = true;
   return true;
 }
@@ -78,6 +100,9 @@ bool Graphics::Init(const GraphicsConfig& config, std::string* error) {
 void Graphics::Shutdown() {
   State& s = S();
   ClearTextureCache();
+  if (s.window) SDL_DelEventWatch(WatchWindow, nullptr);
+  s.frame.Reset();
+  s.shown.Reset();
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.surface) SDL_FreeSurface(s.surface);
   if (s.window) SDL_DestroyWindow(s.window);
@@ -100,27 +125,86 @@ glm::ivec2 Graphics::ScreenSize() {
   return {w, h};
 }
 
-void Graphics::Clear() {
-  if (SDL_Renderer* r = Renderer()) {
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+void Graphics::Clear() { Clear(SDL_Color{0, 0, 0, 255}); }
+
+void Graphics::Clear(SDL_Color color) {
+  State& s = S();
+  if (!s.renderer) return;
+  if (s.target) {
+    SDL_SetRenderDrawColor(s.renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(s.renderer);
+    return;
+  }
+  // Whatever the frame drew before is painted over.
+  if (s.frame.executed() > 0) s.dirty = true;
+  s.frame.Reset();
+  s.frame.Clear(color);
+}
+
+void Graphics::SetClipRect(const SDL_Rect* rect) {
+  State& s = S();
+  if (!s.renderer) return;
+  if (s.target) SDL_RenderSetClipRect(s.renderer, rect);
+  else s.frame.Clip(rect);
+}
+
+void Graphics::DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                            int indexCount) {
+  State& s = S();
+  if (!s.renderer) return;
+  if (s.target) {
+    DrawList::DrawGeometry(s.renderer, texture, vertices, vertexCount, indices, indexCount);
+    return;
+  }
+  s.frame.Geometry(texture, vertices, vertexCount, indices, indexCount);
+  if (s.frame.vertexCount() > kMaxPendingVertices) {
+    s.frame.Execute(s.renderer);
+    s.frame.Reset();
+    s.dirty = true;
   }
 }
+
+void Graphics::SetRenderTarget(SDL_Texture* texture) {
+  State& s = S();
+  if (!s.renderer) return;
+  SDL_SetRenderTarget(s.renderer, texture);
+  s.target = texture;
+  if (texture) ++s.epoch;
+}
+
+void Graphics::DestroyTexture(SDL_Texture* texture) {
+  if (!texture) return;
+  ++S().epoch;  // a new texture may come back at the same address
+  SDL_DestroyTexture(texture);
+}
+
+void Graphics::DrawPending() {
+  State& s = S();
+  if (s.renderer) s.frame.Execute(s.renderer);
+}
+
+bool Graphics::lastFrameShown() { return S().lastShown; }
 
 void Graphics::Present() {
   State& s = S();
   if (!s.renderer) return;
-  SDL_RenderPresent(s.renderer);
+  s.lastShown = s.dirty || s.frame.executed() > 0 || s.epoch != s.shownEpoch || !(s.frame == s.shown);
+  if (s.lastShown) {
+    s.frame.Execute(s.renderer);
+    SDL_RenderPresent(s.renderer);
+  }
+  s.shown.Swap(s.frame);
+  s.frame.Reset();
+  s.shownEpoch = s.epoch;
+  s.dirty = false;
   if (!s.window || s.config.maxFps <= 0) return;
   // vsync may be off, refused by the driver or absent (software renderer): cap by the clock.
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 frame = freq / Uint64(s.config.maxFps);
   Uint64 now = SDL_GetPerformanceCounter();
   if (s.lastPresent != 0 && now - s.lastPresent < frame) {
-    Uint64 waitMs = (frame - (now - s.lastPresent)) * 1000 / freq;
-    if (waitMs > 0) SDL_Delay(Uint32(waitMs));
-    while (SDL_GetPerformanceCounter() - s.lastPresent < frame) {
-    }
+    // Sleep, never spin: the kernel's timers are good to a tenth of a millisecond.
+    std::this_thread::sleep_for(std::chrono::nanoseconds((frame - (now - s.lastPresent)) * 1000000000 / freq));
     now = SDL_GetPerformanceCounter();
   }
   s.lastPresent = now;
@@ -141,6 +225,7 @@ bool Graphics::SaveScreenshot(const std::string& path) {
     Log::Errorf("Screenshot {}: no renderer", path);
     return false;
   }
+  DrawPending();
   glm::ivec2 size = ScreenSize();
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
@@ -215,13 +300,11 @@ glm::ivec2 Graphics::TextureSize(SDL_Texture* texture) {
 
 void Graphics::ClearTextureCache() {
   for (auto& [t, p] : S().padded) {
-    for (auto& [k, v] : p.variants)
-      if (v) SDL_DestroyTexture(v);
+    for (auto& [k, v] : p.variants) DestroyTexture(v);
     if (p.picture) SDL_FreeSurface(p.picture);
   }
   S().padded.clear();
-  for (auto& [k, t] : S().textures)
-    if (t) SDL_DestroyTexture(t);
+  for (auto& [k, t] : S().textures) DestroyTexture(t);
   S().textures.clear();
   ++S().generation;
 }
@@ -297,6 +380,7 @@ glm::u8vec4 Graphics::ReadPixel(int x, int y) {
   SDL_Renderer* r = Renderer();
   glm::ivec2 size = ScreenSize();
   if (!r || x < 0 || y < 0 || x >= size.x || y >= size.y) return {0, 0, 0, 0};
+  DrawPending();
   SDL_Rect rect{x, y, 1, 1};
   Uint32 pixel = 0;
   if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA8888, &pixel, 4) != 0) return {0, 0, 0, 0};

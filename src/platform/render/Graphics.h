@@ -10,6 +10,9 @@
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Texture;
+struct SDL_Color;
+struct SDL_Rect;
+struct SDL_Vertex;
 
 namespace halvik {
 
@@ -35,10 +38,23 @@ class Graphics {
   static SDL_Window* Window();      // null when headless
   static glm::ivec2 ScreenSize();   // drawable size in pixels
 
-  static void Clear();    // start of a frame
-  // End of a frame: shows it, then (with a window) waits out the rest of the frame so the
-  // game never spins faster than maxFps, even where vsync is off or ignored.
+  // Drawing to the screen is collected for the frame (DrawList) and done at Present, or
+  // before the screen is read; drawing into a texture (SetRenderTarget) is done at once.
+  static void Clear();  // start of a frame: black
+  static void Clear(SDL_Color color);
+  static void SetClipRect(const SDL_Rect* rect);  // null: none
+  static void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                           int indexCount);
+  static void SetRenderTarget(SDL_Texture* texture);  // null: the screen
+  static void DestroyTexture(SDL_Texture* texture);
+  // Draws what the frame has collected so far.
+  static void DrawPending();
+  // End of a frame: draws and shows it unless it is exactly the frame shown last (and nothing
+  // drawn into a texture or done to the window since), then (with a window) waits out the
+  // rest of the frame so the game never spins faster than maxFps.
   static void Present();
+  // The last Present drew and showed its frame (false: it was the same as the one before).
+  static bool lastFrameShown();
   static void OnResized();
   static void ToggleFullscreen();
 

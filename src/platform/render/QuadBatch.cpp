@@ -14,6 +14,15 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
   Add(texture, px, texel, colors);
 }
 
+void QuadBatch::AddRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color) {
+  const float x0 = dst.x, x1 = dst.x + dst.w, y0 = dst.y, y1 = dst.y + dst.h;
+  const glm::vec2 px[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+  // A fill still names a texel span, so that it is recognised as a rectangle.
+  const float u0 = float(src.x), v0 = float(src.y), u1 = texture ? float(src.x + src.w) : 1, v1 = texture ? float(src.y + src.h) : 1;
+  const glm::vec2 texel[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+  Add(texture, px, texel, color);
+}
+
 void QuadBatch::Use(SDL_Texture* texture) {
   if (texture == texture_) return;
   if (!vertices_.empty()) Flush();
@@ -119,13 +128,8 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
 
 void QuadBatch::Flush() {
   if (vertices_.empty()) return;
-  if (SDL_Renderer* r = Graphics::Renderer()) {
-    if (texture_) {
-      // Vertex colours tint; a modulation the UI left on a shared sheet must not.
-      SDL_SetTextureColorMod(texture_, 255, 255, 255);
-      SDL_SetTextureAlphaMod(texture_, 255);
-    }
-    SDL_RenderGeometry(r, texture_, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
+  if (Graphics::Renderer()) {
+    Graphics::DrawGeometry(texture_, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
     ++drawCalls;
   }
   vertices_.clear();

@@ -20,6 +20,9 @@ class QuadBatch {
   // A null texture draws plain colour.
   void Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::vec2 (&texel)[4], SDL_Color color);
   void Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::vec2 (&texel)[4], const SDL_Color (&colors)[4]);
+  // An upright rectangle in SDL's frame (y down) from a source rectangle in picture pixels;
+  // a null texture fills it with the colour.
+  void AddRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color);
   void Flush();
 
   int quads = 0;      // added since construction

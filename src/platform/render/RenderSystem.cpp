@@ -47,8 +47,7 @@ void RenderSystem::RenderWorld() {
   Camera* cam = Camera::main();
   Color bg = cam ? cam->backgroundColor : Color::Black();
   SDL_Color c = bg.ToSDL();
-  SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, 255);
-  SDL_RenderClear(sdl);
+  Graphics::Clear(SDL_Color{c.r, c.g, c.b, 255});
   for (Renderer* r : Renderer::all()) r->visible_ = false;
   if (!cam) return;
 

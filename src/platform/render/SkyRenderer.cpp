@@ -26,7 +26,7 @@ void SkyRenderer::OnDisable() {
 }
 
 SkyRenderer::~SkyRenderer() {
-  if (cache_ && cacheGeneration_ == Graphics::Generation()) SDL_DestroyTexture(cache_);
+  if (cacheGeneration_ == Graphics::Generation()) Graphics::DestroyTexture(cache_);
 }
 
 bool SkyRenderer::Draw(RenderView& view, QuadBatch& batch) {
@@ -60,7 +60,7 @@ bool SkyRenderer::Draw(RenderView& view, QuadBatch& batch) {
   if (cacheGeneration_ != Graphics::Generation() || key != cacheKey_) {
     glm::ivec2 size = Graphics::TextureSize(cacheGeneration_ == Graphics::Generation() ? cache_ : nullptr);
     if (size != glm::ivec2(view.screen)) {
-      if (cache_ && cacheGeneration_ == Graphics::Generation()) SDL_DestroyTexture(cache_);
+      if (cacheGeneration_ == Graphics::Generation()) Graphics::DestroyTexture(cache_);
       cache_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, int(view.screen.x), int(view.screen.y));
       cacheGeneration_ = Graphics::Generation();
       if (!cache_) return false;
@@ -70,10 +70,9 @@ bool SkyRenderer::Draw(RenderView& view, QuadBatch& batch) {
     cacheKey_ = key;
     batch.Flush();
     SDL_Texture* screen = SDL_GetRenderTarget(sdl);
-    SDL_SetRenderTarget(sdl, cache_);
+    Graphics::SetRenderTarget(cache_);
     SDL_Color bg = (view.camera ? view.camera->backgroundColor : Color::Black()).ToSDL();
-    SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(sdl);
+    Graphics::Clear(SDL_Color{bg.r, bg.g, bg.b, 255});
     QuadBatch layerBatch;
     for (const Layer& l : shown) {
       const Sprite& s = *l.sprite;
@@ -93,7 +92,7 @@ bool SkyRenderer::Draw(RenderView& view, QuadBatch& batch) {
         }
     }
     layerBatch.Flush();
-    SDL_SetRenderTarget(sdl, screen);
+    Graphics::SetRenderTarget(screen);
   }
   const glm::vec2 px[4] = {{0, view.screen.y}, {view.screen.x, view.screen.y}, {view.screen.x, 0}, {0, 0}};
   const glm::vec2 texel[4] = {{0, view.screen.y}, {view.screen.x, view.screen.y}, {view.screen.x, 0}, {0, 0}};

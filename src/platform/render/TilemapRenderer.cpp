@@ -23,7 +23,7 @@ void TilemapRenderer::Fields(FieldTable<TilemapRenderer>& t) {
 }
 
 TilemapRenderer::~TilemapRenderer() {
-  if (flat_ && flatGeneration_ == Graphics::Generation()) SDL_DestroyTexture(flat_);
+  if (flatGeneration_ == Graphics::Generation()) Graphics::DestroyTexture(flat_);
 }
 
 void TilemapRenderer::Awake() {
@@ -215,7 +215,7 @@ bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
   const long long flatW = (long long)(cRight - c0) * tw, flatH = (long long)(rTop - r0) * th;
   if (tiltedPlane && sdl && flatW > 0 && flatH > 0 && flatW * flatH <= 16ll * 1024 * 1024) {
     if (flatGeneration_ != Graphics::Generation() || flatSize_.x < flatW || flatSize_.y < flatH) {
-      if (flat_ && flatGeneration_ == Graphics::Generation()) SDL_DestroyTexture(flat_);
+      if (flatGeneration_ == Graphics::Generation()) Graphics::DestroyTexture(flat_);
       flatSize_ = glm::max(flatGeneration_ == Graphics::Generation() ? flatSize_ : glm::ivec2(0), glm::ivec2(int(flatW), int(flatH)));
       flat_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, flatSize_.x, flatSize_.y);
       flatGeneration_ = Graphics::Generation();
@@ -224,9 +224,8 @@ bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
     if (flat_) {
       batch.Flush();  // what is queued goes to the screen first
       SDL_Texture* screen = SDL_GetRenderTarget(sdl);
-      SDL_SetRenderTarget(sdl, flat_);
-      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
-      SDL_RenderClear(sdl);
+      Graphics::SetRenderTarget(flat_);
+      Graphics::Clear(SDL_Color{0, 0, 0, 0});
       QuadBatch flat;
       forEachTile([&](SDL_Texture* tex, glm::vec2 min, glm::vec2 max, const glm::vec2 (&uv)[4]) {
         const float x0 = (min.x - float(c0)) * float(tw), x1 = (max.x - float(c0)) * float(tw);
@@ -236,7 +235,7 @@ bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
         ++view.tiles;
       });
       flat.Flush();
-      SDL_SetRenderTarget(sdl, screen);
+      Graphics::SetRenderTarget(screen);
       // Rows of the screen through the layer plane, at their pixel centres.
       const glm::mat4 toLocal = glm::inverse(model);
       const float planeZ = model[3][2];

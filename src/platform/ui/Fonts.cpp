@@ -54,7 +54,7 @@ void DropTextures(bool destroy) {
   State& s = S();
   if (destroy)
     for (auto& [k, t] : s.texts)
-      if (t.texture) SDL_DestroyTexture(t.texture);
+      Graphics::DestroyTexture(t.texture);
   s.texts.clear();
   s.ages.clear();
 }
@@ -154,7 +154,7 @@ SDL_Texture* Fonts::Texture(TTF_Font* font, std::string_view text, glm::ivec2* s
   while (s.texts.size() >= kMaxTextures && !s.ages.empty()) {
     auto old = s.texts.find(s.ages.back());
     if (old != s.texts.end()) {
-      if (old->second.texture) SDL_DestroyTexture(old->second.texture);
+      Graphics::DestroyTexture(old->second.texture);
       s.texts.erase(old);
     }
     s.ages.pop_back();

@@ -12,10 +12,12 @@ struct SDL_FRect;
 namespace halvik {
 
 class Canvas;
+class QuadBatch;
 
 // What a graphic needs to draw itself.
 struct UIDrawContext {
   SDL_Renderer* renderer = nullptr;
+  QuadBatch* batch = nullptr;  // what the graphic draws goes here
   const Canvas* canvas = nullptr;
   float alpha = 1;        // product of the canvas groups above
   float screenHeight = 0;  // for SDL's top-left frame

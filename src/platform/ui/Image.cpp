@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include "platform/render/QuadBatch.h"
 #include "platform/ui/Canvas.h"
 
 #include <SDL.h>
@@ -64,27 +65,21 @@ void Image::Draw(UIDrawContext& ctx) {
   SDL_FRect dst = ctx.ToSDL(r);
   SDL_Texture* tex = sprite ? sprite->texture() : nullptr;
   if (!tex) {
-    SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(ctx.renderer, sc.r, sc.g, sc.b, sc.a);
-    SDL_RenderFillRectF(ctx.renderer, &dst);
+    ctx.batch->AddRect(nullptr, SDL_Rect{}, dst, sc);
     return;
   }
   if (type == Type::Sliced) {
-    SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
-    SDL_SetTextureAlphaMod(tex, sc.a);
-    DrawSliced(ctx, tex, full);
+    DrawSliced(ctx, tex, full, sc);
     return;
   }
   // The same part of the picture: a fill cuts the sprite rather than squeezing it.
   glm::ivec4 sr = sprite->rect;
   SDL_Rect src{sr.x + int(part.x * sr.z + 0.5f), sr.y + int((1 - part.w) * sr.w + 0.5f),
                std::max(1, int((part.z - part.x) * sr.z + 0.5f)), std::max(1, int((part.w - part.y) * sr.w + 0.5f))};
-  SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
-  SDL_SetTextureAlphaMod(tex, sc.a);
-  SDL_RenderCopyF(ctx.renderer, tex, &src, &dst);
+  ctx.batch->AddRect(tex, src, dst, sc);
 }
 
-void Image::DrawSliced(UIDrawContext& ctx, SDL_Texture* tex, const UIRect& r) {
+void Image::DrawSliced(UIDrawContext& ctx, SDL_Texture* tex, const UIRect& r, SDL_Color color) {
   const glm::ivec4 sr = sprite->rect;
   // Source columns and rows: border, middle, border (top-down in the picture).
   float bl = std::clamp(border.x, 0.0f, float(sr.z)), br = std::clamp(border.y, 0.0f, float(sr.z) - bl);
@@ -104,7 +99,7 @@ void Image::DrawSliced(UIDrawContext& ctx, SDL_Texture* tex, const UIRect& r) {
       SDL_Rect src{int(sx[col]), int(sy[row]), int(sx[col + 1] - sx[col]), int(sy[row + 1] - sy[row])};
       SDL_FRect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
       if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
-      SDL_RenderCopyF(ctx.renderer, tex, &src, &to);
+      ctx.batch->AddRect(tex, src, to, color);
     }
 }
 

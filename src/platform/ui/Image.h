@@ -30,7 +30,7 @@ class Image : public Graphic {
   UIRect DrawnRect() const;
 
  private:
-  void DrawSliced(UIDrawContext& ctx, SDL_Texture* texture, const UIRect& screen);
+  void DrawSliced(UIDrawContext& ctx, SDL_Texture* texture, const UIRect& screen, SDL_Color color);
   void SetFillAmount(float f) { fillAmount = f; }
 };
 

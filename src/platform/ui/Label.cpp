@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include "platform/render/QuadBatch.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Fonts.h"
 
@@ -122,9 +123,7 @@ void Label::Draw(UIDrawContext& ctx) {
       }
       SDL_FRect dst{screen.min.x + (lx + shift.x) * scale.x, top + (ly + shift.y) * scale.y, size.x * scale.x,
                     size.y * scale.y};
-      SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
-      SDL_SetTextureAlphaMod(tex, sc.a);
-      SDL_RenderCopyF(ctx.renderer, tex, &src, &dst);
+      ctx.batch->AddRect(tex, src, dst, sc);
     }
   };
   if (shadow) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/ResetHooks.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/QuadBatch.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -129,6 +130,7 @@ void UISystem::Render() {
   if (!r) return;
   float screenHeight = float(Graphics::ScreenSize().y);
   bool clipping = false;
+  QuadBatch batch;
   ForEachGraphic([&](const Visit& v) {
     if (v.alpha <= 0) return;
     if (v.clipped) {
@@ -136,21 +138,25 @@ void UISystem::Render() {
       SDL_Rect rect{int(std::floor(c.min.x)), int(std::floor(screenHeight - c.max.y)),
                     int(std::ceil(c.max.x - c.min.x)), int(std::ceil(c.max.y - c.min.y))};
       if (rect.w <= 0 || rect.h <= 0) return;
-      SDL_RenderSetClipRect(r, &rect);
+      batch.Flush();
+      Graphics::SetClipRect(&rect);
       clipping = true;
     } else if (clipping) {
-      SDL_RenderSetClipRect(r, nullptr);
+      batch.Flush();
+      Graphics::SetClipRect(nullptr);
       clipping = false;
     }
     UIDrawContext ctx;
     ctx.renderer = r;
+    ctx.batch = &batch;
     ctx.canvas = v.canvas;
     ctx.alpha = v.alpha;
     ctx.screenHeight = screenHeight;
     v.graphic->Draw(ctx);
     ++S().drawn;
   });
-  if (clipping) SDL_RenderSetClipRect(r, nullptr);
+  batch.Flush();
+  if (clipping) Graphics::SetClipRect(nullptr);
 }
 
 int UISystem::lastFrameGraphics() { return S().drawn; }

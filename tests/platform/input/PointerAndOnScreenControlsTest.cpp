@@ -261,10 +261,8 @@ class DrawTest : public InputTest {
     Step();
   }
   static SDL_Color PixelAt(glm::vec2 p) {
-    Uint32 px = 0;
-    SDL_Rect r{int(p.x), Input::ScreenSize().y - 1 - int(p.y), 1, 1};
-    SDL_RenderReadPixels(Graphics::Renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-    return {Uint8(px >> 16), Uint8(px >> 8), Uint8(px), 255};
+    const glm::u8vec4 px = Graphics::ReadPixel(int(p.x), Input::ScreenSize().y - 1 - int(p.y));
+    return {px.r, px.g, px.b, 255};
   }
   static int Brightness(SDL_Color c) { return c.r + c.g + c.b; }
 };

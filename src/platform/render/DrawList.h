@@ -1,0 +1,49 @@
+#pragma once
+// One frame of drawing to the screen, kept as data: clears, clip rectangles and runs of
+// triangles. Graphics collects a frame into one list and compares it with the frame shown
+// before; a frame that draws exactly the same is neither drawn nor presented again, so an
+// idle menu costs next to nothing.
+#include <SDL.h>
+
+#include <vector>
+
+namespace halvik {
+
+class DrawList {
+ public:
+  void Clear(SDL_Color color);
+  void Clip(const SDL_Rect* rect);  // null: no clipping
+  void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+
+  // Draws the commands from `executed()` on through the renderer.
+  void Execute(SDL_Renderer* renderer);
+  int executed() const { return executed_; }
+  bool empty() const { return commands_.empty(); }
+  size_t vertexCount() const { return vertices_.size(); }
+  void Reset();
+  void Swap(DrawList& other) noexcept;
+
+  bool operator==(const DrawList& other) const;
+
+  // One command straight away, for a texture being drawn into.
+  static void DrawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                           const int* indices, int indexCount);
+
+ private:
+  enum class Kind : int { Clear, Clip, NoClip, Geometry };
+  struct Command {
+    Kind kind;
+    SDL_Texture* texture;
+    SDL_Rect rect;     // Clip
+    SDL_Color color;   // Clear
+    int firstVertex, vertexCount, firstIndex, indexCount;  // Geometry
+    bool operator==(const Command& o) const;
+  };
+
+  std::vector<Command> commands_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  int executed_ = 0;
+};
+
+}  // namespace halvik

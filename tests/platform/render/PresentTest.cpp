@@ -1,0 +1,87 @@
+#include "RenderFixture.h"
+
+#include <SDL.h>
+
+namespace halvik::test {
+namespace {
+
+using PresentTest = RenderTest;
+
+constexpr uint32_t kRed = 0xff0000, kBlack = 0;
+
+// One frame as the game loop runs it.
+void Frame() {
+  Graphics::Clear();
+  Engine::Step(1.0f / 60);
+  Graphics::Present();
+}
+
+TEST_F(PresentTest, AFrameThatDrawsTheSameAsTheLastIsNotDrawnAgain) {
+  MakeCamera();
+  SpriteRenderer* r = MakeSprite("quads");
+  Frame();
+  EXPECT_TRUE(Graphics::lastFrameShown());
+  Frame();
+  EXPECT_FALSE(Graphics::lastFrameShown());
+  EXPECT_COLOR(Rgb(624, 344), kRed);  // what was shown stays
+
+  r->transform().SetPosition({2, 0, 0});  // half a screen unit is 32 pixels: far off the old place
+  Frame();
+  EXPECT_TRUE(Graphics::lastFrameShown());
+  EXPECT_COLOR(Rgb(624, 344), kBlack);
+  Frame();
+  EXPECT_FALSE(Graphics::lastFrameShown());
+
+  r->color = Color(1, 1, 1, 0.5f);  // the same quads, another colour
+  Frame();
+  EXPECT_TRUE(Graphics::lastFrameShown());
+}
+
+TEST_F(PresentTest, TexturesChangingOrTheScreenBeingReadMakeTheFrameShow) {
+  MakeCamera();
+  MakeSprite("quads");
+  Frame();
+  Frame();
+  ASSERT_FALSE(Graphics::lastFrameShown());
+
+  // Drawn into a texture: whatever uses it may look different though its quads are the same.
+  SDL_Texture* t = SDL_CreateTexture(Graphics::Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 8, 8);
+  ASSERT_NE(t, nullptr);
+  Graphics::SetRenderTarget(t);
+  Graphics::Clear(SDL_Color{0, 0, 255, 255});
+  Graphics::SetRenderTarget(nullptr);
+  Frame();
+  EXPECT_TRUE(Graphics::lastFrameShown());
+  Frame();
+  EXPECT_FALSE(Graphics::lastFrameShown());
+
+  // A texture freed: a new one may come back at its address.
+  Graphics::DestroyTexture(t);
+  Frame();
+  EXPECT_TRUE(Graphics::lastFrameShown());
+
+  // Read before it is shown, the screen already holds the whole frame.
+  Graphics::Clear();
+  Engine::Step(1.0f / 60);
+  EXPECT_COLOR(Rgb(624, 344), kRed);
+  Graphics::Present();
+  EXPECT_TRUE(Graphics::lastFrameShown());
+}
+
+TEST_F(PresentTest, ClearingStartsTheFrameOverWithoutLosingWhatWasRead) {
+  MakeCamera();
+  MakeSprite("quads");
+  // Frames stepped without presenting (as tests and tools do) keep only the last one.
+  for (int i = 0; i < 3; ++i) {
+    Graphics::Clear();
+    Engine::Step(1.0f / 60);
+  }
+  EXPECT_COLOR(Rgb(624, 344), kRed);
+  Graphics::Clear(SDL_Color{0, 0, 0, 255});
+  EXPECT_COLOR(Rgb(624, 344), kBlack);  // the clear is drawn before the read
+  Graphics::Present();
+  EXPECT_TRUE(Graphics::lastFrameShown());
+}
+
+}  // namespace
+}  // namespace halvik::test
