@@ -381,12 +381,49 @@ class EncounterTripTest : public MovementFixture {
     ComponentRegistry::Add<TripSceneVars>("SceneVars");
     ComponentRegistry::Add<TripReturnToWorldMap>("ReturnToWorldMap");
   }
+  // The persistent root as the hero brings it into an area, from the shipped templates this
+  // program can make (the menus' components are not in it): the hero at the test world map's
+  // start, the camera and the event runner.
+  static Entity* TravellingRoot() {
+    Entity* root = Engine::CreateEntity("PlayerTestRoot");
+    root->AddComponent<MovementBoilerRoot>();
+    PrefabRef{"Player"}.Instantiate({8, 10.5f, 0}, Quat(1, 0, 0, 0), root);
+    PrefabRef{"MainCamera"}.Instantiate({8, 10.5f, -10}, Quat(1, 0, 0, 0), root);
+    PrefabRef{"DialogueRunner"}.Instantiate(Vec3(0), Quat(1, 0, 0, 0), root);
+    return root;
+  }
+  static int Heroes() {
+    int n = 0;
+    for (auto* m : Engine::FindObjectsOfType<PlayerMovement>()) n += m->entity().activeInHierarchy() ? 1 : 0;
+    return n;
+  }
 };
+
+// The map makes no hero of its own: its area settings name the root to make when none came
+// along, so loading it again after a trip keeps the one hero there is.
+TEST_F(EncounterTripTest, TheTestWorldMapKeepsTheOneHeroThatArrives) {
+  TravellingRoot();
+  SceneManager::LoadSceneNow("TestWorldMap");
+  Step(2);
+  EXPECT_EQ(Heroes(), 1);
+  auto settings = Engine::FindObjectsOfType<TripSceneVars>();
+  ASSERT_EQ(settings.size(), 1u);
+  EXPECT_EQ(settings[0]->boilerplateConstant, "PlayerTestRoot");
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{-1, -1, -1}}};  // no enemies in this program
+  SceneManager::LoadSceneNow("BattleGrass");
+  Step(2);
+  SceneManager::LoadSceneNow("TestWorldMap");
+  Step(2);
+  EXPECT_EQ(Heroes(), 1);
+  EXPECT_EQ(Engine::FindObjectsOfType<DialogueHandler>().size(), 1u);
+  EXPECT_EQ(Engine::FindObjectsOfType<CameraMovement>().size(), 1u);
+}
 
 TEST_F(EncounterTripTest, TestWorldMapToBattleGrass) {
   Random::InitState(7);
+  TravellingRoot();
   SceneManager::LoadSceneNow("TestWorldMap");
-  // The test root brings the hero, the camera and the event runner, kept across loads.
+  // The root keeps the hero, the camera and the event runner across loads.
   Entity* player = Engine::FindWithTag("Player");
   ASSERT_NE(player, nullptr);
   ASSERT_NE(Engine::FindWithTag("MainCamera"), nullptr);
@@ -427,6 +464,7 @@ TEST_F(EncounterTripTest, TestWorldMapToBattleGrass) {
 // starts anything there.
 TEST_F(EncounterTripTest, EncounterCallsThatOutliveTheWorldMapStartNothingInTheBattleArea) {
   Random::InitState(7);
+  TravellingRoot();
   SceneManager::LoadSceneNow("TestWorldMap");
   Entity* player = Engine::FindWithTag("Player");
   ASSERT_NE(player, nullptr);
