@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/StretchedPictures.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -195,6 +196,7 @@ void Graphics::Present() {
   }
   s.shown.Swap(s.frame);
   s.frame.Reset();
+  StretchedPictures::EndFrame();
   s.shownEpoch = s.epoch;
   s.dirty = false;
   if (!s.window || s.config.maxFps <= 0) return;
@@ -299,6 +301,7 @@ glm::ivec2 Graphics::TextureSize(SDL_Texture* texture) {
 }
 
 void Graphics::ClearTextureCache() {
+  StretchedPictures::Clear();
   for (auto& [t, p] : S().padded) {
     for (auto& [k, v] : p.variants) DestroyTexture(v);
     if (p.picture) SDL_FreeSurface(p.picture);
@@ -374,6 +377,11 @@ bool Graphics::IsOpaque(SDL_Texture* padded, const glm::ivec4& rect) {
 bool Graphics::IsTransparent(SDL_Texture* padded, const glm::ivec4& rect) {
   auto it = S().padded.find(padded);
   return it != S().padded.end() && it->second.picture && Coverage(it->second.picture, it->second.opaque, rect) == 2;
+}
+
+SDL_Surface* Graphics::Picture(SDL_Texture* padded) {
+  auto it = S().padded.find(padded);
+  return it != S().padded.end() ? it->second.picture : nullptr;
 }
 
 glm::u8vec4 Graphics::ReadPixel(int x, int y) {

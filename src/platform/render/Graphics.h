@@ -13,6 +13,7 @@ struct SDL_Texture;
 struct SDL_Color;
 struct SDL_Rect;
 struct SDL_Vertex;
+struct SDL_Surface;
 
 namespace halvik {
 
@@ -77,6 +78,9 @@ class Graphics {
   // IsTransparent, fully clear). Cached.
   static bool IsOpaque(SDL_Texture* padded, const glm::ivec4& rect);
   static bool IsTransparent(SDL_Texture* padded, const glm::ivec4& rect);
+  // The picture of a padded texture (ARGB8888, without the spare column and row); null if
+  // it is not one.
+  static SDL_Surface* Picture(SDL_Texture* padded);
   static glm::ivec2 TextureSize(SDL_Texture* texture);
   static void ClearTextureCache();
   // Changes whenever cached textures become invalid (Init, Shutdown, ClearTextureCache), so

@@ -1,6 +1,9 @@
 #include "platform/render/QuadBatch.h"
 
 #include "platform/render/Graphics.h"
+#include "platform/render/StretchedPictures.h"
+
+#include <cmath>
 
 namespace halvik {
 namespace {
@@ -66,6 +69,7 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
   glm::vec2 size = padded_;
   int scale = 1;
   SDL_Texture* use = texture;
+  bool stretched = false;
   if (rect) {
     // Copied as a rectangle. SDL copies fast only unscaled and unblended: at a whole-number
     // scale draw from a copy enlarged that much, and an opaque picture without blending.
@@ -91,6 +95,17 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
       }
     } else if (flipX || flipY) {
       rect = false;
+    } else if (texture && sw == float(int(sw)) && sh == float(int(sh))) {
+      // Stretched by an odd amount: from a copy made at the size drawn, tint included.
+      const float rx0 = std::round(x0), rx1 = std::round(x1), ry0 = std::round(y0), ry1 = std::round(y1);
+      const glm::ivec4 src(int(t[0].x), int(t[3].y), int(sw), int(sh));
+      if (SDL_Texture* made = StretchedPictures::Find(texture, src, glm::ivec2(int(rx1 - rx0), int(ry1 - ry0)), colors[0])) {
+        stretched = true;
+        x0 = rx0, x1 = rx1, y0 = ry0, y1 = ry1;
+        use = made;
+        size = glm::vec2(Graphics::TextureSize(made));
+        t[0] = {0, size.y}, t[1] = size, t[2] = {size.x, 0}, t[3] = {0, 0};
+      }
     }
   }
   if (rect) {
@@ -98,9 +113,10 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
     base = int(vertices_.size());
     // SDL truncates u × width to the source pixel: nudge by a hundredth of a pixel.
     const glm::vec2 corner[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+    const SDL_Color color = stretched ? SDL_Color{255, 255, 255, 255} : colors[0];
     for (int s = 0; s < 4; ++s) {
       glm::vec2 uv = glm::min((t[s] * float(scale) + glm::vec2(0.01f)) / size, glm::vec2(1));  // SDL refuses u > 1
-      vertices_.push_back(SDL_Vertex{SDL_FPoint{corner[s].x, corner[s].y}, colors[0], SDL_FPoint{uv.x, uv.y}});
+      vertices_.push_back(SDL_Vertex{SDL_FPoint{corner[s].x, corner[s].y}, color, SDL_FPoint{uv.x, uv.y}});
     }
   } else {
     Use(texture);

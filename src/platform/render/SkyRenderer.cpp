@@ -50,7 +50,8 @@ bool SkyRenderer::Draw(RenderView& view, QuadBatch& batch) {
     float scale = std::ceil(view.screen.y / float(s->rect.w) - 1e-4f);
     float w = float(s->rect.z) * scale, h = float(s->rect.w) * scale;
     float turn = angle / 360.0f;
-    float shift = std::floor((turn - std::floor(turn)) * w + 0.5f);
+    // In whole art pixels, as pixel art moves (and the picture is composed again less often).
+    float shift = std::floor((turn - std::floor(turn)) * float(s->rect.z) + 0.5f) * scale;
     shown.push_back({s, tex, scale, w, h, shift});
     key.push_back(float(i));
     key.push_back(shift);
@@ -76,20 +77,26 @@ bool SkyRenderer::Draw(RenderView& view, QuadBatch& batch) {
     QuadBatch layerBatch;
     for (const Layer& l : shown) {
       const Sprite& s = *l.sprite;
-      // In bands of the picture, so clear sky is skipped and solid sky copied without blending.
-      constexpr int kBand = 16;
+      // In blocks of the picture: clear ones are skipped, solid ones copied without blending
+      // (all of them first, as blocks never overlap), and only the rest blended.
+      constexpr int kBlock = 16;
       const float top = view.screen.y - l.height;
-      for (float x = -l.shift; x < view.screen.x; x += l.width)
-        for (int cy = 0; cy < s.rect.w; cy += kBand) {
-          const glm::ivec4 band(s.rect.x, s.rect.y + cy, s.rect.z, std::min(kBand, s.rect.w - cy));
-          const float x0 = x, x1 = x + l.width;
-          const float y0 = top + float(cy) * l.scale, y1 = y0 + float(band.w) * l.scale;
-          if (y1 <= 0 || Graphics::IsTransparent(l.texture, band)) continue;
-          const float u0 = float(band.x), v0 = float(band.y), u1 = u0 + float(band.z), v1 = v0 + float(band.w);
-          const glm::vec2 px[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
-          const glm::vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-          layerBatch.Add(l.texture, px, uvs, SDL_Color{255, 255, 255, 255});
-        }
+      for (int pass = 0; pass < 2; ++pass)
+        for (float x = -l.shift; x < view.screen.x; x += l.width)
+          for (int cy = 0; cy < s.rect.w; cy += kBlock)
+            for (int cx = 0; cx < s.rect.z; cx += kBlock) {
+              const glm::ivec4 block(s.rect.x + cx, s.rect.y + cy, std::min(kBlock, s.rect.z - cx),
+                                     std::min(kBlock, s.rect.w - cy));
+              const float x0 = x + float(cx) * l.scale, x1 = x0 + float(block.z) * l.scale;
+              const float y0 = top + float(cy) * l.scale, y1 = y0 + float(block.w) * l.scale;
+              if (y1 <= 0 || x1 <= 0 || x0 >= view.screen.x) continue;
+              if (Graphics::IsOpaque(l.texture, block) != (pass == 0) || Graphics::IsTransparent(l.texture, block)) continue;
+              const float u0 = float(block.x), v0 = float(block.y), u1 = u0 + float(block.z), v1 = v0 + float(block.w);
+              const glm::vec2 px[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+              const glm::vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+              layerBatch.Add(l.texture, px, uvs, SDL_Color{255, 255, 255, 255});
+            }
+      layerBatch.Flush();
     }
     layerBatch.Flush();
     Graphics::SetRenderTarget(screen);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace halvik {
 
@@ -214,6 +215,25 @@ bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
   const int cRight = c1 + int(std::ceil(maxTileSize_.x)), rTop = r1 + int(std::ceil(maxTileSize_.y));
   const long long flatW = (long long)(cRight - c0) * tw, flatH = (long long)(rTop - r0) * th;
   if (tiltedPlane && sdl && flatW > 0 && flatH > 0 && flatW * flatH <= 16ll * 1024 * 1024) {
+    // The flat picture is drawn again only when what it shows changes: other cells, an
+    // animated tile's next frame, textures loaded anew.
+    uint64_t key = 1469598103934665603ull;
+    auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    auto bits = [](float f) { uint32_t u; std::memcpy(&u, &f, 4); return uint64_t(u); };
+    mix(uint64_t(uintptr_t(layer)));
+    mix(uint64_t(uint32_t(c0)) | uint64_t(uint32_t(r0)) << 32);
+    mix(uint64_t(uint32_t(cRight)) | uint64_t(uint32_t(rTop)) << 32);
+    mix(uint64_t(uint32_t(Graphics::Generation())));
+    forEachTile([&](SDL_Texture* tex, glm::vec2 min, glm::vec2 max, const glm::vec2 (&uv)[4]) {
+      mix(uint64_t(uintptr_t(tex)));
+      mix(bits(min.x) | bits(min.y) << 32);
+      mix(bits(max.x) | bits(max.y) << 32);
+      mix(bits(uv[0].x) | bits(uv[0].y) << 32);
+      mix(bits(uv[2].x) | bits(uv[2].y) << 32);
+      ++view.tiles;
+    });
+    const bool redraw = flatGeneration_ != Graphics::Generation() || flatSize_.x < flatW || flatSize_.y < flatH ||
+                        key != flatKey_ || !flat_;
     if (flatGeneration_ != Graphics::Generation() || flatSize_.x < flatW || flatSize_.y < flatH) {
       if (flatGeneration_ == Graphics::Generation()) Graphics::DestroyTexture(flat_);
       flatSize_ = glm::max(flatGeneration_ == Graphics::Generation() ? flatSize_ : glm::ivec2(0), glm::ivec2(int(flatW), int(flatH)));
@@ -221,7 +241,9 @@ bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
       flatGeneration_ = Graphics::Generation();
       if (flat_) SDL_SetTextureBlendMode(flat_, SDL_BLENDMODE_BLEND);
     }
-    if (flat_) {
+    if (flat_ && redraw) {
+      flatKey_ = key;
+      flatRows_.assign(size_t(flatH), 0);
       batch.Flush();  // what is queued goes to the screen first
       SDL_Texture* screen = SDL_GetRenderTarget(sdl);
       Graphics::SetRenderTarget(flat_);
@@ -232,10 +254,12 @@ bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
         const float y0 = (float(rTop) - max.y) * float(th), y1 = (float(rTop) - min.y) * float(th);
         const glm::vec2 px[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
         flat.Add(tex, px, uv, SDL_Color{255, 255, 255, 255});
-        ++view.tiles;
+        for (long long r = std::max(0ll, (long long)y0); r < std::min(flatH, (long long)std::ceil(y1)); ++r) flatRows_[size_t(r)] = 1;
       });
       flat.Flush();
       Graphics::SetRenderTarget(screen);
+    }
+    if (flat_) {
       // Rows of the screen through the layer plane, at their pixel centres.
       const glm::mat4 toLocal = glm::inverse(model);
       const float planeZ = model[3][2];
@@ -248,7 +272,7 @@ bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
         const Vec3 la = Vec3(toLocal * glm::vec4(a, 1)), lb = Vec3(toLocal * glm::vec4(b, 1));
         const float fy = (float(rTop) - 0.5f * (la.y + lb.y)) * float(th);
         const int row = int(std::floor(fy));
-        if (row < 0 || row >= flatH) continue;
+        if (row < 0 || row >= flatH || !flatRows_[size_t(row)]) continue;  // no tile on it
         const float fxL = (la.x - float(c0)) * float(tw), fxR = (lb.x - float(c0)) * float(tw);
         if (fxR <= fxL) continue;
         const float tx0 = std::max(0.0f, std::floor(fxL)), tx1 = std::min(float(flatW), std::ceil(fxR));

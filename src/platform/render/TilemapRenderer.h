@@ -54,6 +54,8 @@ class TilemapRenderer : public Renderer {
   SDL_Texture* flat_ = nullptr;
   glm::ivec2 flatSize_{0};
   int flatGeneration_ = -1;
+  uint64_t flatKey_ = 0;               // what it shows (see Draw)
+  std::vector<uint8_t> flatRows_;      // its pixel rows that any tile covers
 };
 
 }  // namespace halvik
