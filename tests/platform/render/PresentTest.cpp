@@ -83,5 +83,24 @@ TEST_F(PresentTest, ClearingStartsTheFrameOverWithoutLosingWhatWasRead) {
   EXPECT_TRUE(Graphics::lastFrameShown());
 }
 
+TEST_F(PresentTest, APictureStretchedByAnOddAmountLooksTheSameOnceItIsMadeAtItsSize) {
+  MakeCamera();
+  SpriteRenderer* r = MakeSprite("quads");
+  r->transform().localScale = {2.37f, 2.37f, 1};  // 151.68 pixels: SDL's general scaler
+  r->color = Color(0.5f, 1, 1, 1);
+  std::vector<uint32_t> first;
+  for (int frame = 0; frame < 3; ++frame) {
+    r->transform().SetPosition({frame == 1 ? 0.001f : 0.0f, 0, 0});  // drawn anew, the same size and tint
+    Frame();
+    std::vector<uint32_t> seen;
+    for (int x : {580, 620, 660, 700})
+      for (int y : {300, 340, 380, 420}) seen.push_back(Rgb(x, y));
+    if (frame == 0) first = seen;
+    else
+      for (size_t i = 0; i < seen.size(); ++i) EXPECT_COLOR(seen[i], first[i]) << "frame " << frame << " point " << i;
+  }
+  EXPECT_COLOR(first[0], 0x7f0000);  // the red quadrant, its red halved by the tint
+}
+
 }  // namespace
 }  // namespace halvik::test
