@@ -1,0 +1,226 @@
+// The story's three boss fights played to the end by the real game on the real assets: each run
+// starts from the slot a player would have at the boss's door (the level, upgrades and hand
+// items the story gives by then), fights with an input script, and goes on with the story.
+// A hero who only stands there loses to each boss.
+#include "StorySupport.h"
+
+namespace halvik {
+namespace {
+
+using namespace story;
+
+// Hit points of a hero with `hpUpgrades` upgrades (100, then 8 % more per upgrade, truncated).
+int MaxHP(int hpUpgrades) {
+  int hp = 100;
+  for (int i = 0; i < hpUpgrades; ++i) hp = hp * 108 / 100;
+  return hp;
+}
+int MaxMP(int mpUpgrades) {
+  int mp = 20;
+  for (int i = 0; i < mpUpgrades; ++i) mp = mp * 112 / 100;
+  return mp;
+}
+
+void Grow(json& r, int level, int xp, int hpUpgrades, int mpUpgrades) {
+  json& h = Hero(r);
+  h["level"] = level;
+  h["XP"] = xp;
+  h["hpUpgrades"] = hpUpgrades;
+  h["mpUpgrades"] = mpUpgrades;
+  h["minHP"] = MaxHP(hpUpgrades);
+  h["minMP"] = MaxMP(mpUpgrades);
+}
+
+// Nessa at Tazor's summit: level 2 after the temple, the Frozen Land and the mountain path, the
+// temple's Quake, the Frozen Land's Fireball and Fire Burst, potions from Oren, the chests and
+// the hoard on the way, Pip's knives; the Key of Zeth spent on the gate.
+json NessaAtTheSummit() {
+  json r = NewRecord();
+  r["gameVars"][STORY] = 8;
+  r["gameVars"][WORLD_TUTORIAL] = 1;
+  r["gameVars"][WATER_MSG] = 1;
+  r["keys"] = std::string(6, '1') + std::string(94, '0');
+  r["locks"] = "11" + std::string(8, '0') + "1" + std::string(89, '0');
+  Place(r, 0, "DragonMountain2", 3.5, 1);
+  Grow(r, 2, 30, 4, 4);
+  Hero(r)["gold"] = 60;
+  Give(r, 'f', 1, 1);
+  Give(r, '1', 3);
+  Give(r, '2', 2);
+  Give(r, '3', 1);
+  Give(r, '5', 3);
+  Give(r, '8', 1);
+  Give(r, 'b', 1);
+  Give(r, 'd', 1);
+  return r;
+}
+
+// Corwin in the deep tunnel: level 2 after the goblins' castle and the cave road, Bram's
+// Boomerang and potions, the castle's Water Ball, the goblins' Fireball and Morning Star, the
+// cave's throwing axes.
+json CorwinInTheDeepTunnel() {
+  json r = NewRecord();
+  r["gameVars"][STORY] = 11;
+  r["gameVars"][WORLD_TUTORIAL] = 1;
+  r["gameVars"][VALDRIC_SUPPLIES] = 1;
+  Place(r, 1, "MorrowCave2", 3.5, 1);
+  Grow(r, 2, 20, 3, 3);
+  Hero(r)["gold"] = 70;
+  Give(r, 'B', 1, 0);
+  Give(r, 'a', 1, 1);
+  Give(r, 'C', 1);
+  Give(r, 'b', 1);
+  Give(r, '7', 3);
+  Give(r, '1', 3);
+  Give(r, '2', 2);
+  return r;
+}
+
+// Corwin at the sea keep: Tazor's fall made him level 3, and Ismere's chest gave him Quake.
+json CorwinAtTheSeaKeep() {
+  json r = CorwinInTheDeepTunnel();
+  r["gameVars"][DRAGON2] = 1;
+  Place(r, 1, "Ismere2", 3.5, 1);
+  Grow(r, 3, 15, 5, 4);
+  Hero(r)["handItems"][1] = -1;
+  Give(r, 'f', 1, 1);
+  Give(r, '2', 2);
+  return r;
+}
+
+// The fighter: from 2 s types through every line and taps the middle of the screen (which also
+// takes the level-up panel's first choice) and the HUD's area button; walks right from 4 s to
+// `stop` s; from `swingFrom` s uses the hands in the order of `hands` ('1' is Fire1, '2' Fire2),
+// one every `beat` seconds, until `to`.
+std::string Fighter(double stop, double swingFrom, const std::string& hands, double beat, double to) {
+  std::string s = Every(2, to, 0.2, "type x");
+  for (double t = 2.05; t < to; t += 0.7)
+    s += fmt::format("at {:.2f} pointer down 640 430\nat {:.2f} pointer up\nat {:.2f} pointer down 640 70\nat {:.2f} pointer up\n",
+                     t, t + 0.05, t + 0.35, t + 0.4);
+  s += fmt::format("at 4 axis Horizontal 1\nat {:.2f} axis Horizontal 0\n", stop);
+  size_t k = 0;
+  for (double t = swingFrom; t < to; t += beat, ++k) {
+    const char* button = hands[k % hands.size()] == '2' ? "Fire2" : "Fire1";
+    s += fmt::format("at {:.2f} press {}\nat {:.2f} release {}\n", t, button, t + 0.1, button);
+  }
+  return s;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class BossFightTest : public StoryRun {};
+
+// Chapter 3's boss: Nessa's sword (and Quake while her magic lasts) against Tazor on his
+// summit, each time his flight brings him low; then his hoard and the switch to Corwin.
+TEST_F(BossFightTest, NessaBeatsTazorOnHisSummit) {
+  json r0 = NessaAtTheSummit();
+  WriteSlot(r0);
+  // His opening words end at about 3.6 s; his column is at x 25.5.
+  std::string script = Fighter(8.2, 6, "11112", 0.65, 100) +
+                       "on \"Music: Music_Boss\" +0.1 screenshot " + (dir_ / "tazor.png").string() + "\n" +
+                       "on \"Music: Music_Dungeon\" +1 axis Horizontal 1\n"
+                       "on \"Scene loaded: WorldMap\" +1 quit\n";
+  Played r = Play(script, 100);
+  EXPECT_EQ(r.status, 0) << r.log;
+  // Characters keep quiet while the screen is locked: the hoard speaking shows the lock is off.
+  EXPECT_TRUE(r.InOrder({"Scene loaded: DragonMountain2", kTalk + "\\c[2]Tazor", "Saved file0.dat", "Music: Music_Boss",
+                         "Mult: 2", "Damaging Tazor for 3 HP", "Music: Music_Dungeon",
+                         "NPC \"NPCVillager\" talks: assets/events/DragonMountain2_Hoard.xml", kTalk + "\\c[2]Nessa",
+                         "Saved file0.dat", "Scene loaded: WorldMap"}))
+      << r.log;
+  EXPECT_TRUE(r.Has("Damaging Tazor for 7 HP")) << "no Quake reached him\n" << r.log;
+  EXPECT_EQ(r.Find("Scene loaded: Title", r.Find("Music: Music_Boss")), std::string::npos) << "Nessa fell\n" << r.log;
+  json slot = ReadSlot();
+  EXPECT_EQ(slot["gameVars"][DRAGON1], 1);
+  EXPECT_EQ(slot["gameVars"][STORY], 8);  // saved before the hoard's event moves it on
+  const json& nessa = slot["nessaStats"];
+  EXPECT_LT(nessa["minHP"].get<int>(), r0["nessaStats"]["minHP"].get<int>()) << "the fight cost her nothing";
+  EXPECT_GT(nessa["minHP"].get<int>(), 0);
+  EXPECT_EQ(nessa["XP"], 30 + 50 - 2);  // the dragon's experience less her level
+  EXPECT_EQ(nessa["gold"], 60 + 40);
+}
+
+// Chapter 4's first boss: the wounded Tazor in the deep tunnel, fought with the Morning Star
+// and Water Ball; his fall opens the door to the southern shore. Saved on the world map.
+TEST_F(BossFightTest, CorwinBeatsTheWoundedTazorAndTakesTheCaveRoad) {
+  json r0 = CorwinInTheDeepTunnel();
+  WriteSlot(r0);
+  // He falls at about 33 s and Corwin is out on the world map by 38 s, where the pause menu's
+  // Save works. The taps stop before then: on the map they would take him back in.
+  std::string script = Fighter(8.2, 6, "1112", 0.65, 44) + Every(44, 50, 0.2, "type x") +
+                       "on \"Music: Music_Boss\" +0.1 screenshot " + (dir_ / "tazor.png").string() + "\n" +
+                       "on \"Music: Music_Dungeon\" +1 axis Horizontal 1\n"
+                       "on \"Scene loaded: WorldMap\" +0.1 axis Horizontal 0\n"
+                       "at 50 press Pause\nat 50.2 release Pause\nat 50.6 pointer down 640 415\nat 50.7 pointer up\n"
+                       "on \"Saved file0.dat\" +0.2 quit\n";
+  Played r = Play(script, 55);
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_TRUE(r.InOrder({"Scene loaded: MorrowCave2", kTalk + "\\c[2]Tazor", "Music: Music_Boss", "Mult: 2",
+                         "Damaging Tazor for 5 HP", "Music: Music_Dungeon",
+                         "NPC \"NPCVillager\" talks: assets/events/MorrowCave2_Ribbon.xml", "Exit \"ExitDoor\": Southern shore",
+                         "Scene loaded: WorldMap", "Saved file0.dat"}))
+      << r.log;
+  json slot = ReadSlot();
+  EXPECT_EQ(slot["gameVars"][DRAGON2], 1);
+  const json& corwin = slot["corwinStats"];
+  EXPECT_EQ(corwin["currentScene"], "WorldMap");
+  // (What the fight cost him is healed by walking on the map; the other fights check it.)
+  EXPECT_EQ(corwin["XP"], 20 + 50 - 2);
+}
+
+// The last boss: the beast of Ismere. Four counted hits of the Morning Star raise its shield,
+// one Quake breaks it; the queen is freed and the game ends.
+TEST_F(BossFightTest, CorwinBreaksTheBeastsShieldWithQuakeAndFreesTheQueen) {
+  json r0 = CorwinAtTheSeaKeep();
+  WriteSlot(r0);
+  std::string script = Fighter(6, 6, "11112", 0.65, 100) +
+                       "on \"Music: Music_Boss\" +0.1 screenshot " + (dir_ / "beast.png").string() + "\n" +
+                       "on \"Music: Music_Dungeon\" +2 axis Horizontal 1\n"
+                       "on \"Scene loaded: EndOfBeta\" +1 quit\n";
+  Played r = Play(script, 100);
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_TRUE(r.InOrder({"Scene loaded: Ismere2", kTalk + "\\c[2]Elswyth", "Music: Music_Boss", "Mult: 2",
+                         "Damaging Beast for 3 HP", "Damaging Beast for 16 HP", "Music: Music_Dungeon",
+                         "NPC \"NPCVillager\" talks: assets/events/Ismere2_Queen.xml", kTalk + "\\c[2]Elswyth",
+                         "Saved file0.dat", "Scene loaded: EndOfBeta"}))
+      << r.log;
+  // Under the shield the Morning Star does nothing; only earth gets through.
+  EXPECT_GT(Count(r.log, "Initial info: 6,Weapon"), Count(r.log, "Damaging Beast for 3 HP")) << r.log;
+  json slot = ReadSlot();
+  EXPECT_EQ(slot["gameVars"][STORY], 12);
+  const json& corwin = slot["corwinStats"];
+  EXPECT_LT(corwin["minHP"].get<int>(), r0["corwinStats"]["minHP"].get<int>()) << "the fight cost him nothing";
+  EXPECT_EQ(corwin["XP"], 15 + 40 - 3);
+}
+
+// Standing at the door doing nothing is no way through: each boss, untouched, wears a hero
+// down (here one already hurt on the way) until she or he falls and the game returns to the
+// title with the story where it was.
+TEST_F(BossFightTest, AHeroWhoOnlyStandsThereLosesToEachBoss) {
+  struct Case {
+    json record;
+    const char* boss;
+    int var;
+  };
+  for (Case c : {Case{NessaAtTheSummit(), "Tazor", DRAGON1}, Case{CorwinInTheDeepTunnel(), "Tazor", DRAGON2},
+                 Case{CorwinAtTheSeaKeep(), "Beast", STORY}}) {
+    Hero(c.record)["minHP"] = 15;
+    const int before = c.record["gameVars"][c.var];
+    WriteSlot(c.record);
+    std::string scene = Hero(c.record)["currentScene"];
+    Played r = Play(Every(2, 90, 0.2, "type x") + "on \"Music: Music_Boss\" +0.1 axis Horizontal 0\n"
+                    "on \"Scene loaded: Title\" +0.5 quit\n", 90);
+    EXPECT_EQ(r.status, 0) << scene << "\n" << r.log;
+    EXPECT_TRUE(r.InOrder({"Scene loaded: " + scene, "Music: Music_Boss", "Scene loaded: Title"})) << scene << "\n" << r.log;
+    EXPECT_FALSE(r.Has(std::string("Damaging ") + c.boss + " for")) << scene;
+    EXPECT_EQ(r.Find("Music: Music_Dungeon", r.Find("Music: Music_Boss")), std::string::npos) << scene << ": the boss fell";
+    EXPECT_EQ(ReadSlot()["gameVars"][c.var], before) << scene;
+  }
+}
+
+}  // namespace
+}  // namespace halvik
