@@ -1,5 +1,6 @@
 #include "platform/render/DrawList.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace halvik {
@@ -43,11 +44,37 @@ void DrawList::DrawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const 
   SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indexCount ? indices : nullptr, indexCount);
 }
 
+bool DrawList::HidesTheScreen(SDL_Renderer* renderer, size_t i) const {
+  if (i >= commands_.size()) return false;
+  const Command& c = commands_[i];
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  if (c.kind != Kind::Geometry || !c.texture || c.vertexCount != 4 || SDL_GetTextureBlendMode(c.texture, &blend) != 0 ||
+      blend != SDL_BLENDMODE_NONE)
+    return false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (int v = 0; v < 4; ++v) {
+    const SDL_Vertex& p = vertices_[size_t(c.firstVertex + v)];
+    if (p.color.a != 255) return false;
+    x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+    y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+  }
+  int corners = 0;  // upright: the four vertices are the bounding box's four corners
+  for (int v = 0; v < 4; ++v) {
+    const SDL_FPoint p = vertices_[size_t(c.firstVertex + v)].position;
+    if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+    corners |= 1 << ((p.x == x1 ? 1 : 0) + (p.y == y1 ? 2 : 0));
+  }
+  return corners == 15 && x0 <= 0 && y0 <= 0 && x1 >= float(w) && y1 >= float(h);
+}
+
 void DrawList::Execute(SDL_Renderer* renderer) {
   for (; executed_ < int(commands_.size()); ++executed_) {
     const Command& c = commands_[size_t(executed_)];
     switch (c.kind) {
       case Kind::Clear:
+        if (HidesTheScreen(renderer, size_t(executed_) + 1)) break;  // a backdrop paints every pixel anyway
         SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
         SDL_RenderClear(renderer);
         break;

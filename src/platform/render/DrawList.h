@@ -40,6 +40,9 @@ class DrawList {
     bool operator==(const Command& o) const;
   };
 
+  // Command i is an opaque copy over the whole screen (an upright rectangle, unblended).
+  bool HidesTheScreen(SDL_Renderer* renderer, size_t i) const;
+
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -126,6 +126,15 @@ glm::ivec2 Graphics::ScreenSize() {
   return {w, h};
 }
 
+uint32_t Graphics::ScreenFormat() {
+  State& s = S();
+  if (s.window) {
+    const Uint32 f = SDL_GetWindowPixelFormat(s.window);
+    if (f != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(f) == 4) return f;
+  }
+  return SDL_PIXELFORMAT_ARGB8888;  // the headless surface's
+}
+
 void Graphics::Clear() { Clear(SDL_Color{0, 0, 0, 255}); }
 
 void Graphics::Clear(SDL_Color color) {

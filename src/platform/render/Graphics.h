@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/type_precision.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ class Graphics {
   static SDL_Renderer* Renderer();  // null before Init
   static SDL_Window* Window();      // null when headless
   static glm::ivec2 ScreenSize();   // drawable size in pixels
+  // The screen's pixel format: textures in it are copied to the screen without conversion.
+  static uint32_t ScreenFormat();
 
   // Drawing to the screen is collected for the frame (DrawList) and done at Present, or
   // before the screen is read; drawing into a texture (SetRenderTarget) is done at once.

@@ -62,7 +62,8 @@ bool SkyRenderer::Draw(RenderView& view, QuadBatch& batch) {
     glm::ivec2 size = Graphics::TextureSize(cacheGeneration_ == Graphics::Generation() ? cache_ : nullptr);
     if (size != glm::ivec2(view.screen)) {
       if (cacheGeneration_ == Graphics::Generation()) Graphics::DestroyTexture(cache_);
-      cache_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, int(view.screen.x), int(view.screen.y));
+      // Opaque, in the screen's own format: copied out without a conversion.
+      cache_ = SDL_CreateTexture(sdl, Graphics::ScreenFormat(), SDL_TEXTUREACCESS_TARGET, int(view.screen.x), int(view.screen.y));
       cacheGeneration_ = Graphics::Generation();
       if (!cache_) return false;
       // The sky is the background: its picture replaces what is below it.
