@@ -102,5 +102,31 @@ TEST_F(PresentTest, APictureStretchedByAnOddAmountLooksTheSameOnceItIsMadeAtItsS
   EXPECT_COLOR(first[0], 0x7f0000);  // the red quadrant, its red halved by the tint
 }
 
+TEST_F(PresentTest, AClearIsLeftOutOnlyUnderAnOpaqueCopyOfTheWholeScreen) {
+  SDL_Texture* t = SDL_CreateTexture(Graphics::Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 8, 8);
+  ASSERT_NE(t, nullptr);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  Graphics::SetRenderTarget(t);
+  Graphics::Clear(SDL_Color{0, 0, 255, 255});
+  Graphics::SetRenderTarget(nullptr);
+  auto copy = [&](float bottom) {
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex v[4] = {{{0, bottom}, white, {0, 1}}, {{1280, bottom}, white, {1, 1}}, {{1280, 0}, white, {1, 0}},
+                             {{0, 0}, white, {0, 0}}};
+    const int order[6] = {0, 1, 3, 1, 2, 3};
+    Graphics::DrawGeometry(t, v, 4, order, 6);
+  };
+  Graphics::Clear(SDL_Color{255, 0, 0, 255});
+  copy(360);  // the top half: the clear shows below it
+  EXPECT_COLOR(Rgb(640, 100), 0x0000ff);
+  EXPECT_COLOR(Rgb(640, 600), kRed);
+  Graphics::Present();
+  Graphics::Clear(SDL_Color{255, 0, 0, 255});
+  copy(720);
+  EXPECT_COLOR(Rgb(640, 600), 0x0000ff);
+  Graphics::Present();
+  Graphics::DestroyTexture(t);
+}
+
 }  // namespace
 }  // namespace halvik::test
