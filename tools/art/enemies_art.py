@@ -2,104 +2,22 @@
 """Draws the enemy, enemy-shot, obstacle and water art: assets/sprites/enemy_*.png with their
 slicing files. Standard library only (PNG through zlib). Run from anywhere:
 
-    python3 tools/art/enemies_art.py
+    python3 tools/art/enemies_art.py [--check]
 
 Each sheet is a row of frames drawn from code below; every shape gets a dark outline so the
 monsters read against any background. Monsters face left (the game flips them to face right);
 shots face right, the way a shot with scale (+1, 1, 1) flies."""
-import json
 import math
 import os
-import struct
-import zlib
+import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-OUT = os.path.join(ROOT, "assets", "sprites")
+import pngart
+from pngart import hexc
 
-
-def write_png(path, w, h, px):
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in px)
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+OUT = pngart.SPRITES
 
 
-def hexc(s, a=255):
-    s = s.lstrip("#")
-    return (int(s[0:2], 16), int(s[2:4], 16), int(s[4:6], 16), a)
-
-
-CLEAR = (0, 0, 0, 0)
-
-
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[CLEAR] * w for _ in range(h)]
-
-    def put(self, x, y, c):
-        x, y = int(x), int(y)
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def get(self, x, y):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            return self.px[y][x]
-        return CLEAR
-
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(int(y0), int(y1) + 1):
-            for x in range(int(x0), int(x1) + 1):
-                self.put(x, y, c)
-
-    def ellipse(self, cx, cy, rx, ry, c):
-        for y in range(self.h):
-            for x in range(self.w):
-                dx = (x + 0.5 - cx) / rx
-                dy = (y + 0.5 - cy) / ry
-                if dx * dx + dy * dy <= 1:
-                    self.put(x, y, c)
-
-    def disc(self, cx, cy, r, c):
-        self.ellipse(cx, cy, r, r, c)
-
-    def line(self, x0, y0, x1, y1, c):
-        n = int(max(abs(x1 - x0), abs(y1 - y0)) * 2) + 1
-        for i in range(n + 1):
-            t = i / n
-            self.put(round(x0 + (x1 - x0) * t), round(y0 + (y1 - y0) * t), c)
-
-    def tri(self, pts, c):
-        (ax, ay), (bx, by), (cx, cy) = pts
-        for y in range(self.h):
-            for x in range(self.w):
-                px, py = x + 0.5, y + 0.5
-                d1 = (px - bx) * (ay - by) - (ax - bx) * (py - by)
-                d2 = (px - cx) * (by - cy) - (bx - cx) * (py - cy)
-                d3 = (px - ax) * (cy - ay) - (cx - ax) * (py - ay)
-                neg = d1 < 0 or d2 < 0 or d3 < 0
-                pos = d1 > 0 or d2 > 0 or d3 > 0
-                if not (neg and pos):
-                    self.put(x, y, c)
-
-    def outline(self, c=(24, 16, 28, 255)):
-        """A one-pixel dark border around every opaque pixel."""
-        edge = []
-        for y in range(self.h):
-            for x in range(self.w):
-                if self.px[y][x][3] == 0 and any(
-                        self.get(x + dx, y + dy)[3] > 200 and self.get(x + dx, y + dy) != c
-                        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
-                    edge.append((x, y))
-        for x, y in edge:
-            self.px[y][x] = c
-
+class Canvas(pngart.Canvas):
     def eye(self, x, y, look=-1, big=False):
         white = (250, 250, 250, 255)
         self.rect(x, y, x + (2 if big else 1), y + (2 if big else 1), white)
@@ -107,19 +25,11 @@ class Canvas:
 
 
 def sheet(name, frames, fw, fh, names=None, pivot=(0.5, 0.5)):
-    w = fw * len(frames)
-    px = [[CLEAR] * w for _ in range(fh)]
-    for i, f in enumerate(frames):
-        for y in range(fh):
-            for x in range(fw):
-                px[y][i * fw + x] = f.px[y][x]
-    write_png(os.path.join(OUT, name + ".png"), w, fh, px)
+    pngart.save_png(os.path.join(OUT, name + ".png"), pngart.pack(frames, fw, fh))
     meta = {"pivot": list(pivot), "grid": {"width": fw, "height": fh}}
     if names:
         meta["names"] = names
-    with open(os.path.join(OUT, name + ".json"), "w") as f:
-        json.dump(meta, f, indent=2)
-        f.write("\n")
+    pngart.save_json(os.path.join(OUT, name + ".json"), meta)
 
 
 # --- walkers ---------------------------------------------------------------------------
@@ -443,7 +353,6 @@ def splash(frame):
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
     sheet("enemy_fuzzy", [fuzzy(False), fuzzy(True)], 16, 16, ["idle", "hop"])
     sheet("enemy_spiker", [spiker(0), spiker(1)], 16, 16, ["walk0", "walk1"])
     sheet("enemy_scorpion", [scorpion(0), scorpion(1), scorpion(2)], 16, 16, ["walk0", "walk1", "sting"])
@@ -464,7 +373,8 @@ def main():
     sheet("enemy_water", [water(0), water(1)], 64, 32, ["ripple0", "ripple1"])
     sheet("enemy_splash", [splash(0), splash(1), splash(2)], 16, 16, ["splash0", "splash1", "splash2"],
           pivot=(0.5, 0.0))
+    return pngart.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -5,41 +5,20 @@ the message box panel, the choice button, the sword-and-shield battle transition
 --check only compares what would be drawn with the committed files (exit 1 on a difference)."""
 import math
 import os
-import struct
 import sys
-import zlib
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SPRITES = os.path.join(ROOT, "assets", "sprites")
-
-
-def png_bytes(width, height, pixels):
-    """pixels: rows of (r, g, b, a) tuples, top row first."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-
-
-def canvas(w, h, colour=(0, 0, 0, 0)):
-    return [[colour for _ in range(w)] for _ in range(h)]
+import pngart
+from pngart import SPRITES, Canvas
 
 
 def mix(a, b, t):
+    """Rounded, and fades alpha too (pngart.mix truncates and is always opaque)."""
     return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(4))
 
 
 def panel(w, h, fill_top, fill_bottom, border, highlight):
     """A rounded panel: dark outline, light border, vertical gradient fill."""
-    img = canvas(w, h)
+    img = Canvas(w, h)
     for y in range(h):
         for x in range(w):
             corner = (x in (0, w - 1)) and (y in (0, h - 1))
@@ -48,13 +27,13 @@ def panel(w, h, fill_top, fill_bottom, border, highlight):
             edge = x == 0 or y == 0 or x == w - 1 or y == h - 1
             inner = x in (1, w - 2) or y in (1, h - 2)
             if edge:
-                img[y][x] = (16, 12, 24, 255)
+                img.px[y][x] = (16, 12, 24, 255)
             elif inner:
-                img[y][x] = border
+                img.px[y][x] = border
             elif y == 2:
-                img[y][x] = highlight
+                img.px[y][x] = highlight
             else:
-                img[y][x] = mix(fill_top, fill_bottom, y / (h - 1))
+                img.px[y][x] = mix(fill_top, fill_bottom, y / (h - 1))
     return img
 
 
@@ -80,7 +59,7 @@ def inside_polygon(px, py, pts):
 
 def sword_shield(size=128):
     """A round battle emblem: crossed sword over a heater shield on a red burst."""
-    img = canvas(size, size)
+    img = Canvas(size, size)
     c = size / 2
     for y in range(size):
         for x in range(size):
@@ -93,7 +72,7 @@ def sword_shield(size=128):
             base = mix((150, 20, 24, 255), (250, 120, 40, 255), ray * (1 - r) * 0.9)
             if r > 0.93:
                 base = (30, 10, 12, 255)
-            img[y][x] = base
+            img.px[y][x] = base
     # shield
     s = size
     shield = [(0.30 * s, 0.26 * s), (0.70 * s, 0.26 * s), (0.70 * s, 0.52 * s), (0.50 * s, 0.80 * s), (0.30 * s, 0.52 * s)]
@@ -101,10 +80,10 @@ def sword_shield(size=128):
     for y in range(size):
         for x in range(size):
             if inside_polygon(x + 0.5, y + 0.5, shield):
-                img[y][x] = (40, 30, 20, 255)
+                img.px[y][x] = (40, 30, 20, 255)
                 if inside_polygon(x + 0.5, y + 0.5, inner):
                     left = x < 0.5 * s
-                    img[y][x] = (40, 70, 160, 255) if left else (230, 200, 90, 255)
+                    img.px[y][x] = (40, 70, 160, 255) if left else (230, 200, 90, 255)
     # sword: a diagonal blade from bottom-left to top-right with a cross guard
     def stroke(x0, y0, x1, y1, width, colour):
         for y in range(size):
@@ -114,7 +93,7 @@ def sword_shield(size=128):
                 t = max(0.0, min(1.0, ((px - x0) * vx + (py - y0) * vy) / (vx * vx + vy * vy)))
                 d = math.hypot(px - (x0 + vx * t), py - (y0 + vy * t))
                 if d <= width:
-                    img[y][x] = colour
+                    img.px[y][x] = colour
     stroke(0.22 * s, 0.80 * s, 0.80 * s, 0.20 * s, 0.040 * s, (30, 30, 40, 255))
     stroke(0.24 * s, 0.78 * s, 0.78 * s, 0.22 * s, 0.022 * s, (228, 232, 240, 255))
     stroke(0.27 * s, 0.64 * s, 0.37 * s, 0.74 * s, 0.030 * s, (120, 80, 30, 255))
@@ -135,12 +114,12 @@ FONT = {
 
 
 def game_over(w=320, h=180):
-    img = canvas(w, h)
+    img = Canvas(w, h)
     for y in range(h):
         t = y / (h - 1)
         for x in range(w):
             v = 1 - abs(x - w / 2) / (w / 2)
-            img[y][x] = mix((8, 4, 10, 255), (60, 6, 14, 255), (1 - abs(t - 0.5) * 2) * (0.4 + 0.6 * v))
+            img.px[y][x] = mix((8, 4, 10, 255), (60, 6, 14, 255), (1 - abs(t - 0.5) * 2) * (0.4 + 0.6 * v))
     text = "GAME OVER"
     scale = 5
     tw = len(text) * 6 * scale - scale
@@ -156,14 +135,14 @@ def game_over(w=320, h=180):
                         x = ox + (i * 6 + rx) * scale + sx
                         y = oy + ry * scale + sy
                         if 0 <= x + 2 < w and 0 <= y + 2 < h:
-                            img[y + 2][x + 2] = (0, 0, 0, 255)
-                        img[y][x] = mix((255, 220, 120, 255), (200, 40, 30, 255), (ry * scale + sy) / (7 * scale))
+                            img.px[y + 2][x + 2] = (0, 0, 0, 255)
+                        img.px[y][x] = mix((255, 220, 120, 255), (200, 40, 30, 255), (ry * scale + sy) / (7 * scale))
     return img
 
 
 def stage_room(w=320, h=180):
     """The event test room: a stone wall with a window band over a wooden floor."""
-    img = canvas(w, h)
+    img = Canvas(w, h)
     floor = int(h * 0.72)
     for y in range(h):
         for x in range(w):
@@ -172,18 +151,18 @@ def stage_room(w=320, h=180):
                 base = (112, 74, 42, 255) if plank else (100, 64, 36, 255)
                 if (y - floor) % 8 == 0 or (x + (y - floor) // 8 * 20) % 40 == 0:
                     base = (70, 44, 26, 255)
-                img[y][x] = base
+                img.px[y][x] = base
             else:
                 row = y // 12
                 off = 12 if row % 2 else 0
                 mortar = y % 12 == 0 or (x + off) % 24 == 0
                 shade = ((x * 7 + y * 13) // 24) % 3
                 stone = [(92, 96, 112, 255), (84, 88, 104, 255), (98, 100, 118, 255)][shade]
-                img[y][x] = (58, 60, 72, 255) if mortar else stone
+                img.px[y][x] = (58, 60, 72, 255) if mortar else stone
                 if 40 <= y < 80 and (60 <= x < 110 or 210 <= x < 260):
-                    img[y][x] = mix((120, 170, 230, 255), (200, 230, 255, 255), (y - 40) / 40)
+                    img.px[y][x] = mix((120, 170, 230, 255), (200, 230, 255, 255), (y - 40) / 40)
                     if x in (85, 235) or y == 60:
-                        img[y][x] = (60, 44, 30, 255)
+                        img.px[y][x] = (60, 44, 30, 255)
     return img
 
 
@@ -215,9 +194,11 @@ def sage(w=16, h=24):
         "..kkk.....kkk...",
         "................",
     ]
-    colours = {".": (0, 0, 0, 0), "h": (220, 220, 228, 255), "s": (236, 190, 150, 255), "e": (30, 20, 30, 255),
+    colours = {"h": (220, 220, 228, 255), "s": (236, 190, 150, 255), "e": (30, 20, 30, 255),
                "b": (220, 220, 228, 255), "r": (70, 60, 150, 255), "y": (230, 200, 80, 255), "k": (50, 36, 30, 255)}
-    return [[colours[c] for c in row] for row in art]
+    img = Canvas(w, h)
+    img.pattern(0, 0, art, colours)
+    return img
 
 
 PICTURES = {
@@ -231,25 +212,9 @@ PICTURES = {
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    os.makedirs(SPRITES, exist_ok=True)
-    differ = []
     for name, draw in PICTURES.items():
-        img = draw()
-        data = png_bytes(len(img[0]), len(img), img)
-        path = os.path.join(SPRITES, name)
-        if check:
-            old = open(path, "rb").read() if os.path.exists(path) else b""
-            if old != data:
-                differ.append(name)
-        else:
-            with open(path, "wb") as f:
-                f.write(data)
-            print("wrote", os.path.relpath(path, ROOT))
-    if differ:
-        print("differs from its recipe:", ", ".join(differ))
-        return 1
-    return 0
+        pngart.save_png(os.path.join(SPRITES, name), draw())
+    return pngart.finish()
 
 
 if __name__ == "__main__":

@@ -3,54 +3,17 @@
 key), the title screen's backdrop (dusk over the hills of Halvik with the castle), the glow
 ring behind the on-screen controls and the test shop's keeper.
 
-    python3 tools/art/menus_art.py      writes assets/sprites/menu_*.png and their .json
+    python3 tools/art/menus_art.py [--check]   writes assets/sprites/menu_*.png and their .json
 
 Standard library only: PNG files are written with zlib.
 """
-import json
 import math
 import os
 import random
-import struct
-import zlib
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-SPRITES = os.path.join(ROOT, "assets", "sprites")
-
-
-def write_png(path, width, height, pixels):
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def canvas(w, h, fill=(0, 0, 0, 0)):
-    return [[fill for _ in range(w)] for _ in range(h)]
-
-
-def put(img, x, y, c):
-    if 0 <= y < len(img) and 0 <= x < len(img[0]):
-        img[y][x] = c
-
-
-def from_rows(img, ox, rows, palette):
-    for y, row in enumerate(rows):
-        for x, ch in enumerate(row):
-            if ch in palette:
-                put(img, ox + x, y, palette[ch])
+import pngart
+from pngart import SPRITES, Canvas, mix
 
 
 # --- HUD icons, 16 x 16 each in one row
@@ -147,60 +110,54 @@ ICONS = {
 
 def icons():
     names = list(ICONS)
-    img = canvas(16 * len(names), 16)
+    img = Canvas(16 * len(names), 16)
     for i, n in enumerate(names):
         rows, pal = ICONS[n]
-        from_rows(img, 16 * i, rows, pal)
-    write_png(os.path.join(SPRITES, "menu_icons.png"), 16 * len(names), 16, img)
+        img.pattern(16 * i, 0, rows, pal)
+    pngart.save_png(os.path.join(SPRITES, "menu_icons.png"), img)
     meta = {"pixelsPerUnit": 16, "pivot": [0.5, 0.5], "grid": {"width": 16, "height": 16, "count": len(names)},
             "names": names}
-    with open(os.path.join(SPRITES, "menu_icons.json"), "w") as f:
-        json.dump(meta, f, indent=2)
-        f.write("\n")
+    pngart.save_json(os.path.join(SPRITES, "menu_icons.json"), meta)
 
 
 # --- the title backdrop, 320 x 180 (shown four times as large)
 
-def lerp(a, b, t):
-    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3)) + (255,)
-
-
 def backdrop():
     w, h = 320, 180
     rnd = random.Random(7)
-    img = canvas(w, h)
+    img = Canvas(w, h)
     top, mid, low = (28, 22, 60), (120, 60, 110), (250, 150, 90)
     for y in range(h):
         t = y / (h * 0.62)
-        c = lerp(top, mid, min(t, 1) * 1.0) if t < 1 else lerp(mid, low, min((t - 1) * 3, 1))
+        c = mix(top, mid, min(t, 1) * 1.0) if t < 1 else mix(mid, low, min((t - 1) * 3, 1))
         if t < 1 and t > 0.55:
-            c = lerp(mid, low, (t - 0.55) / 0.45)
+            c = mix(mid, low, (t - 0.55) / 0.45)
         # a little dithering keeps the bands soft
         for x in range(w):
             d = 6 if (x + y) % 2 and rnd.random() < 0.25 else 0
-            img[y][x] = (max(0, c[0] - d), max(0, c[1] - d), max(0, c[2] - d), 255)
+            img.px[y][x] = (max(0, c[0] - d), max(0, c[1] - d), max(0, c[2] - d), 255)
     for _ in range(70):
         x, y = rnd.randrange(w), rnd.randrange(int(h * 0.4))
-        put(img, x, y, (255, 250, 220, 255) if rnd.random() < 0.3 else (200, 190, 230, 255))
+        img.put(x, y, (255, 250, 220, 255) if rnd.random() < 0.3 else (200, 190, 230, 255))
     # the setting sun
     cx, cy, r = 232, 104, 18
     for y in range(cy - r, cy + r + 1):
         for x in range(cx - r, cx + r + 1):
             if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
-                put(img, x, y, (255, 214, 130, 255) if (y - cy) % 6 else (250, 180, 110, 255))
+                img.put(x, y, (255, 214, 130, 255) if (y - cy) % 6 else (250, 180, 110, 255))
 
     def ridge(base, amp, freq, phase, color):
         for x in range(w):
             top_y = int(base - amp * (0.6 * math.sin(x * freq + phase) + 0.4 * math.sin(x * freq * 2.7 + phase * 1.9)))
             for y in range(max(0, top_y), h):
-                img[y][x] = color
+                img.px[y][x] = color
 
     ridge(128, 16, 0.021, 1.0, (86, 50, 96, 255))
     # the castle on the far ridge
     def rect(x0, y0, x1, y1, c):
         for y in range(y0, y1):
             for x in range(x0, x1):
-                put(img, x, y, c)
+                img.put(x, y, c)
     castle = (58, 34, 72, 255)
     rect(84, 92, 132, 126, castle)
     for tx, ty, tw in ((80, 78, 12), (126, 74, 12), (102, 66, 14)):
@@ -218,25 +175,25 @@ def backdrop():
         for j in range(hgt):
             half = max(1, (hgt - j) // 3)
             for x in range(px - half, px + half + 1):
-                put(img, x, base - j, (24, 16, 30, 255))
-    write_png(os.path.join(SPRITES, "menu_title_backdrop.png"), w, h, img)
+                img.put(x, base - j, (24, 16, 30, 255))
+    pngart.save_png(os.path.join(SPRITES, "menu_title_backdrop.png"), img)
 
 
 # --- glow ring behind an on-screen control, 32 x 32, white (tinted by the animation)
 
 def ring():
     n = 32
-    img = canvas(n, n)
+    img = Canvas(n, n)
     c = (n - 1) / 2
     for y in range(n):
         for x in range(n):
             d = math.hypot(x - c, y - c)
             if 12.5 <= d <= 15.5:
                 a = int(255 * (1 - abs(d - 14) / 1.6))
-                img[y][x] = (255, 255, 255, max(0, min(255, a)))
+                img.px[y][x] = (255, 255, 255, max(0, min(255, a)))
             elif d < 12.5:
-                img[y][x] = (255, 255, 255, 60)
-    write_png(os.path.join(SPRITES, "menu_control_ring.png"), n, n, img)
+                img.px[y][x] = (255, 255, 255, 60)
+    pngart.save_png(os.path.join(SPRITES, "menu_control_ring.png"), img)
 
 
 # --- the shopkeeper of the test shop, 16 x 24, feet at the bottom
@@ -269,14 +226,13 @@ KEEPER = [
 
 
 def keeper():
-    img = canvas(16, 24)
-    from_rows(img, 0, KEEPER, {"k": INK, "g": (90, 150, 70, 255), "s": (240, 196, 150, 255), "m": (170, 90, 80, 255),
+    img = Canvas(16, 24)
+    img.pattern(0, 0, KEEPER, {"k": INK, "g": (90, 150, 70, 255), "s": (240, 196, 150, 255), "m": (170, 90, 80, 255),
                                "b": (120, 70, 150, 255), "w": (236, 226, 200, 255), "a": (200, 170, 110, 255),
                                "d": (80, 50, 40, 255)})
-    write_png(os.path.join(SPRITES, "menu_shopkeeper.png"), 16, 24, img)
-    with open(os.path.join(SPRITES, "menu_shopkeeper.json"), "w") as f:
-        json.dump({"pixelsPerUnit": 16, "pivot": [0.5, 0], "frames": [{"name": "idle", "rect": [0, 0, 16, 24]}]}, f, indent=2)
-        f.write("\n")
+    pngart.save_png(os.path.join(SPRITES, "menu_shopkeeper.png"), img)
+    pngart.save_json(os.path.join(SPRITES, "menu_shopkeeper.json"),
+                     {"pixelsPerUnit": 16, "pivot": [0.5, 0], "frames": [{"name": "idle", "rect": [0, 0, 16, 24]}]})
 
 
 if __name__ == "__main__":
@@ -284,3 +240,4 @@ if __name__ == "__main__":
     icons()
     backdrop()
     ring()
+    sys.exit(pngart.finish())

@@ -3,37 +3,22 @@
 
 Four 16 x 16 tiles in a row: grass-topped ground, stone, and two frames of water.
 Standard library only; the PNG is written by hand with zlib.
-Usage: tools/art/physics_tiles.py [output.png]
+Usage: tools/art/physics_tiles.py [--check] [output.png]
 """
-import struct
 import sys
-import zlib
 from pathlib import Path
 
+import pngart
+from pngart import shade
+
 TILE = 16
-COLS = 4
-
-
-def png(width, height, pixels):
-    """pixels: rows of (r, g, b, a) tuples."""
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 def noise(x, y, seed):
+    # A hash of its own, not pngart.noise: another one would redraw the whole sheet.
     n = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
     n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
     return (n >> 24) / 255.0
-
-
-def shade(color, amount):
-    return tuple(max(0, min(255, int(c * amount))) for c in color[:3]) + (color[3],)
 
 
 def ground(x, y):
@@ -59,7 +44,8 @@ def water(frame):
 
 
 def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2] / "assets/tiles/physicsTiles.png"
+    paths = [a for a in sys.argv[1:] if not a.startswith("--")]
+    out = Path(paths[0]) if paths else Path(pngart.TILES) / "physicsTiles.png"
     painters = [ground, stone, water(0), water(1)]
     rows = []
     for y in range(TILE):
@@ -67,9 +53,9 @@ def main():
         for paint in painters:
             row.extend(paint(x, y) for x in range(TILE))
         rows.append(row)
-    out.write_bytes(png(TILE * COLS, TILE, rows))
-    print(f"wrote {out}")
+    pngart.save(str(out), pngart.png_bytes(rows))
+    return pngart.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

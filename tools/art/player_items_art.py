@@ -2,80 +2,17 @@
 """Draws the hand-item, floating-text and death-effect art: assets/sprites/items*.png and
 their slicing files. Standard library only (PNG through zlib). Run from anywhere:
 
-    python3 tools/art/player_items_art.py
+    python3 tools/art/player_items_art.py [--check]
 
 Every picture is drawn from code below, so it can be changed and drawn again."""
-import json
 import math
 import os
-import struct
-import zlib
+import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-OUT = os.path.join(ROOT, "assets", "sprites")
+import pngart
+from pngart import Canvas
 
-
-def write_png(path, w, h, px):
-    """px: list of rows of (r, g, b, a)."""
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in px)
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[(0, 0, 0, 0)] * w for _ in range(h)]
-
-    def put(self, x, y, c):
-        x, y = int(x), int(y)
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                self.put(x, y, c)
-
-    def disc(self, cx, cy, r, c, inner=None):
-        for y in range(self.h):
-            for x in range(self.w):
-                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
-                if d <= r and (inner is None or d >= inner):
-                    self.put(x, y, c)
-
-    def line(self, x0, y0, x1, y1, c, width=1):
-        n = int(max(abs(x1 - x0), abs(y1 - y0)) * 2) + 1
-        for i in range(n + 1):
-            t = i / n
-            x, y = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
-            for dy in range(width):
-                for dx in range(width):
-                    self.put(x + dx - width // 2, y + dy - width // 2, c)
-
-    def outline(self, c):
-        """A dark edge around every drawn pixel, so items read against any background."""
-        src = [row[:] for row in self.px]
-        for y in range(self.h):
-            for x in range(self.w):
-                if src[y][x][3]:
-                    continue
-                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                    xx, yy = x + dx, y + dy
-                    if 0 <= xx < self.w and 0 <= yy < self.h and src[yy][xx][3] > 128:
-                        self.px[y][x] = c
-                        break
-
-    def blit(self, other, ox, oy):
-        for y in range(other.h):
-            for x in range(other.w):
-                if other.px[y][x][3]:
-                    self.put(ox + x, oy + y, other.px[y][x])
+OUT = pngart.SPRITES
 
 
 INK = (28, 20, 36, 255)
@@ -102,38 +39,38 @@ def swoosh(c, cx, cy, r0, r1, a0, a1, col):
 def sword():
     c = Canvas(32, 32)
     swoosh(c, 2, 16, 10, 15, -70, 70, SWOOSH)
-    c.line(3, 16, 6, 16, WOOD, 2)
-    c.line(7, 13, 7, 19, GOLD, 2)
-    c.line(9, 16, 26, 16, STEEL, 3)
-    c.line(9, 15, 26, 15, (240, 244, 250, 255))
-    c.line(27, 16, 29, 16, STEEL_D, 1)
-    c.outline(INK)
+    c.stroke(3, 16, 6, 16, WOOD, 2)
+    c.stroke(7, 13, 7, 19, GOLD, 2)
+    c.stroke(9, 16, 26, 16, STEEL, 3)
+    c.stroke(9, 15, 26, 15, (240, 244, 250, 255))
+    c.stroke(27, 16, 29, 16, STEEL_D, 1)
+    c.outline(INK, alpha_above=128, skip_own=False)
     return c
 
 
 def morning_star():
     c = Canvas(32, 32)
     swoosh(c, 2, 14, 12, 16, -80, 20, SWOOSH)  # the arc sweeps low
-    c.line(3, 16, 10, 17, WOOD, 2)
-    c.line(10, 17, 18, 22, STEEL_D, 1)  # the chain
+    c.stroke(3, 16, 10, 17, WOOD, 2)
+    c.stroke(10, 17, 18, 22, STEEL_D, 1)  # the chain
     c.disc(21, 23, 4.5, STEEL)
     for a in range(0, 360, 60):
         x = 21 + math.cos(math.radians(a)) * 6
         y = 23 + math.sin(math.radians(a)) * 6
         c.put(x, y, STEEL_D)
     c.disc(20, 22, 1.5, (250, 250, 255, 255))
-    c.outline(INK)
+    c.outline(INK, alpha_above=128, skip_own=False)
     return c
 
 
 def dragon_claw():
     c = Canvas(32, 32)
     swoosh(c, 2, 16, 16, 22, -40, 40, (255, 190, 120, 140))
-    c.line(3, 16, 12, 16, (110, 40, 40, 255), 3)
+    c.stroke(3, 16, 12, 16, (110, 40, 40, 255), 3)
     for dy in (-4, 0, 4):
-        c.line(12, 16 + dy * 0.4, 30, 16 + dy, (236, 226, 200, 255), 2)
+        c.stroke(12, 16 + dy * 0.4, 30, 16 + dy, (236, 226, 200, 255), 2)
         c.put(30, 16 + dy, INK)
-    c.outline(INK)
+    c.outline(INK, alpha_above=128, skip_own=False)
     return c
 
 
@@ -142,27 +79,27 @@ def fist():
     swoosh(c, 2, 16, 6, 9, -45, 45, (255, 255, 255, 110))
     c.rect(5, 13, 10, 19, (240, 196, 150, 255))
     c.rect(9, 13, 11, 19, (220, 170, 130, 255))
-    c.line(6, 15, 9, 15, (200, 150, 110, 255))
-    c.outline(INK)
+    c.stroke(6, 15, 9, 15, (200, 150, 110, 255))
+    c.outline(INK, alpha_above=128, skip_own=False)
     return c
 
 
 # --- shots: 16 x 16 cells, centred, pointing towards +x
 def boomerang():
     c = Canvas(16, 16)
-    c.line(3, 4, 8, 8, WOOD, 3)
-    c.line(8, 8, 3, 12, WOOD, 3)
-    c.line(4, 4, 8, 7, (196, 140, 84, 255))
-    c.outline(INK)
+    c.stroke(3, 4, 8, 8, WOOD, 3)
+    c.stroke(8, 8, 3, 12, WOOD, 3)
+    c.stroke(4, 4, 8, 7, (196, 140, 84, 255))
+    c.outline(INK, alpha_above=128, skip_own=False)
     return c
 
 
 def knife():
     c = Canvas(16, 16)
-    c.line(2, 8, 5, 8, WOOD_D, 2)
-    c.line(6, 8, 14, 8, STEEL, 2)
+    c.stroke(2, 8, 5, 8, WOOD_D, 2)
+    c.stroke(6, 8, 14, 8, STEEL, 2)
     c.put(14, 7, (250, 250, 255, 255))
-    c.outline(INK)
+    c.outline(INK, alpha_above=128, skip_own=False)
     return c
 
 
@@ -171,19 +108,19 @@ def ninja_star():
     for a in range(0, 360, 90):
         x = 8 + math.cos(math.radians(a + 20)) * 6
         y = 8 + math.sin(math.radians(a + 20)) * 6
-        c.line(8, 8, x, y, STEEL, 2)
+        c.stroke(8, 8, x, y, STEEL, 2)
     c.disc(8, 8, 1.5, STEEL_D)
-    c.outline(INK)
+    c.outline(INK, alpha_above=128, skip_own=False)
     return c
 
 
 def axe():
     c = Canvas(16, 16)
-    c.line(3, 13, 11, 4, WOOD, 2)
+    c.stroke(3, 13, 11, 4, WOOD, 2)
     c.disc(11, 5, 4, STEEL, 0)
     c.disc(8, 3, 2.5, (0, 0, 0, 0))
-    c.line(13, 3, 14, 7, (250, 250, 255, 255))
-    c.outline(INK)
+    c.stroke(13, 3, 14, 7, (250, 250, 255, 255))
+    c.outline(INK, alpha_above=128, skip_own=False)
     return c
 
 
@@ -203,9 +140,9 @@ def whirlwind():
     c = Canvas(16, 16)
     for i, r in enumerate((6, 5, 4, 3)):
         y = 3 + i * 3
-        c.line(8 - r, y, 8 + r, y, (214, 244, 236, 230), 2)
-    c.line(7, 14, 9, 14, (214, 244, 236, 200))
-    c.outline((70, 130, 130, 200))
+        c.stroke(8 - r, y, 8 + r, y, (214, 244, 236, 230), 2)
+    c.stroke(7, 14, 9, 14, (214, 244, 236, 200))
+    c.outline((70, 130, 130, 200), alpha_above=128, skip_own=False)
     return c
 
 
@@ -225,10 +162,10 @@ def quake(frame):
 # --- effects: 16 x 16 cells
 def sparkle(col):
     c = Canvas(16, 16)
-    c.line(8, 2, 8, 14, col)
-    c.line(2, 8, 14, 8, col)
-    c.line(5, 5, 11, 11, (col[0], col[1], col[2], 140))
-    c.line(11, 5, 5, 11, (col[0], col[1], col[2], 140))
+    c.stroke(8, 2, 8, 14, col)
+    c.stroke(2, 8, 14, 8, col)
+    c.stroke(5, 5, 11, 11, (col[0], col[1], col[2], 140))
+    c.stroke(11, 5, 5, 11, (col[0], col[1], col[2], 140))
     c.disc(8, 8, 2, (255, 255, 255, 255))
     return c
 
@@ -251,7 +188,7 @@ def skull():
     c.put(8, 9, INK)
     for x in (6, 8, 10):
         c.put(x, 13, INK)
-    c.outline(INK)
+    c.outline(INK, alpha_above=128, skip_own=False)
     return c
 
 
@@ -263,30 +200,22 @@ def potion(liquid, big=False):
     c.rect(6, 2, 10, 5, (220, 230, 240, 255))
     c.rect(6, 1, 10, 2, WOOD)
     c.put(6, 9, (255, 255, 255, 255))
-    c.outline(INK)
+    c.outline(INK, alpha_above=128, skip_own=False)
     return c
 
 
 def sheet(name, cell, frames, pivot, extra=None):
-    cols = min(len(frames), 8)
-    rows = (len(frames) + cols - 1) // cols
-    out = Canvas(cols * cell[0], rows * cell[1])
-    names = []
-    for i, (fname, art) in enumerate(frames):
-        out.blit(art, (i % cols) * cell[0], (i // cols) * cell[1])
-        names.append(fname)
-    write_png(os.path.join(OUT, name + ".png"), out.w, out.h, out.px)
+    out = pngart.pack([art for _, art in frames], cell[0], cell[1], min(len(frames), 8))
+    pngart.save_png(os.path.join(OUT, name + ".png"), out)
     meta = {"pixelsPerUnit": 16, "pivot": pivot,
-            "grid": {"width": cell[0], "height": cell[1], "count": len(frames)}, "names": names}
+            "grid": {"width": cell[0], "height": cell[1], "count": len(frames)},
+            "names": [fname for fname, _ in frames]}
     if extra:
         meta.update(extra)
-    with open(os.path.join(OUT, name + ".json"), "w") as f:
-        json.dump(meta, f, indent=2)
-        f.write("\n")
+    pngart.save_json(os.path.join(OUT, name + ".json"), meta)
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
     sheet("items_blades", (32, 32), [
         ("sword", sword()), ("morningstar", morning_star()), ("dragonclaw", dragon_claw()), ("fist", fist()),
     ], [0.0625, 0.5])
@@ -304,7 +233,8 @@ def main():
         ("potion_hihp", potion((255, 60, 120, 255), True)), ("potion_himp", potion((60, 200, 255, 255), True)),
         ("elixir", potion((250, 210, 60, 255), True)),
     ], [0.5, 0.5])
+    return pngart.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -2,108 +2,18 @@
 """Draws the render test art: sprites, a sky in three layers and a tileset with animated water.
 
 Everything is drawn here from code, pixel by pixel, so the pictures can be rebuilt and changed
-without an image editor:  python3 tools/art/render_art.py  (writes into assets/).
+without an image editor:  python3 tools/art/render_art.py [--check]  (writes into assets/ and
+the render tests' fixtures).
 """
 import math
 import os
 import random
-import struct
-import zlib
+import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SPRITES = os.path.join(ROOT, "assets", "sprites")
-TILES = os.path.join(ROOT, "assets", "tiles")
+import pngart
+from pngart import ROOT, SPRITES, TILES, Canvas, hexc
+
 FIXTURES = os.path.join(ROOT, "tests", "platform", "render", "fixtures")
-
-
-def hexc(s, a=255):
-    s = s.lstrip("#")
-    return (int(s[0:2], 16), int(s[2:4], 16), int(s[4:6], 16), a)
-
-
-CLEAR = (0, 0, 0, 0)
-
-
-class Canvas:
-    def __init__(self, w, h, fill=CLEAR):
-        self.w, self.h = w, h
-        self.px = [list(fill) for _ in range(w * h)]
-
-    def set(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y * self.w + x] = list(c)
-
-    def get(self, x, y):
-        return tuple(self.px[y * self.w + x])
-
-    def rect(self, x, y, w, h, c):
-        for j in range(y, y + h):
-            for i in range(x, x + w):
-                self.set(i, j, c)
-
-    def blend(self, x, y, c):
-        if not (0 <= x < self.w and 0 <= y < self.h):
-            return
-        d = self.px[y * self.w + x]
-        a = c[3] / 255.0
-        out_a = a + d[3] / 255.0 * (1 - a)
-        if out_a <= 0:
-            return
-        for k in range(3):
-            d[k] = int((c[k] * a + d[k] * (d[3] / 255.0) * (1 - a)) / out_a + 0.5)
-        d[3] = int(out_a * 255 + 0.5)
-
-    def pattern(self, x0, y0, rows, palette):
-        """Draws text rows; each character is a palette key, '.' is left alone."""
-        for j, row in enumerate(rows):
-            for i, ch in enumerate(row):
-                if ch != ".":
-                    self.set(x0 + i, y0 + j, palette[ch])
-
-    def outline(self, c):
-        """A one-pixel outline around every opaque pixel."""
-        src = [p[:] for p in self.px]
-        for y in range(self.h):
-            for x in range(self.w):
-                if src[y * self.w + x][3] != 0:
-                    continue
-                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                    nx, ny = x + dx, y + dy
-                    if 0 <= nx < self.w and 0 <= ny < self.h and src[ny * self.w + nx][3] > 0:
-                        self.px[y * self.w + x] = list(c)
-                        break
-
-    def paste(self, other, x0, y0):
-        for y in range(other.h):
-            for x in range(other.w):
-                c = other.get(x, y)
-                if c[3]:
-                    self.set(x0 + x, y0 + y, c)
-
-    def save(self, path):
-        raw = bytearray()
-        for y in range(self.h):
-            raw.append(0)
-            for x in range(self.w):
-                raw.extend(bytes(self.px[y * self.w + x]))
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        png = b"\x89PNG\r\n\x1a\n"
-        png += chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-        png += chunk(b"IEND", b"")
-        with open(path, "wb") as f:
-            f.write(png)
-        print("wrote", os.path.relpath(path, ROOT))
-
-
-def write_json(path, text):
-    with open(path, "w") as f:
-        f.write(text)
-    print("wrote", os.path.relpath(path, ROOT))
 
 
 # --- sprites ---------------------------------------------------------------------------------
@@ -147,7 +57,7 @@ def hero_frame(step):
         3: ["..ll...ll...", "..ll....ll..", ".ff.....ff.."],
     }[step]
     c.pattern(2, 12, legs, {"l": pal["l"], "f": pal["f"]})
-    c.outline(OUTLINE)
+    c.outline(OUTLINE, alpha_above=0, skip_own=False)
     return c
 
 
@@ -160,29 +70,29 @@ def slime_frame(squash):
         half = int(3 + 4.5 * math.sqrt(max(0.0, min(1.0, t * 1.4))))
         for x in range(8 - half, 8 + half):
             col = dark if y >= 13 or x == 8 - half else body
-            c.set(x, y, col)
-    c.set(5, top + 2, light)
-    c.set(6, top + 1, light)
-    c.set(6, top + 2, light)
-    c.set(6, top + 4, OUTLINE)
-    c.set(9, top + 4, OUTLINE)
-    c.outline(OUTLINE)
+            c.put(x, y, col)
+    c.put(5, top + 2, light)
+    c.put(6, top + 1, light)
+    c.put(6, top + 2, light)
+    c.put(6, top + 4, OUTLINE)
+    c.put(9, top + 4, OUTLINE)
+    c.outline(OUTLINE, alpha_above=0, skip_own=False)
     return c
 
 
 def crate():
     c = Canvas(16, 16)
     wood, light, dark = hexc("b07a3f"), hexc("d29c5a"), hexc("7a4e24")
-    c.rect(1, 1, 14, 14, wood)
+    c.box(1, 1, 14, 14, wood)
     for i in range(1, 15):
-        c.set(i, 1, light)
-        c.set(1, i, light)
-        c.set(i, 14, dark)
-        c.set(14, i, dark)
+        c.put(i, 1, light)
+        c.put(1, i, light)
+        c.put(i, 14, dark)
+        c.put(14, i, dark)
     for i in range(2, 14):
-        c.set(i, i, dark)
-        c.set(i + 1 if i < 13 else i, i, light)
-    c.outline(OUTLINE)
+        c.put(i, i, dark)
+        c.put(i + 1 if i < 13 else i, i, light)
+    c.outline(OUTLINE, alpha_above=0, skip_own=False)
     return c
 
 
@@ -192,7 +102,7 @@ def spark():
         for x in range(8):
             d = math.hypot(x - 3.5, y - 3.5) / 4.0
             a = max(0.0, 1.0 - d)
-            c.set(x, y, (255, 255, 255, int(255 * a * a)))
+            c.put(x, y, (255, 255, 255, int(255 * a * a)))
     return c
 
 
@@ -203,12 +113,12 @@ def sky_base():
         t = y / 63.0
         col = tuple(int(top[k] + (bottom[k] - top[k]) * t) for k in range(3)) + (255,)
         for x in range(128):
-            c.set(x, y, col)
+            c.put(x, y, col)
     # Distant hills that repeat seamlessly across the width.
     for x in range(128):
         h = 10 + 4 * math.sin(x / 128 * 2 * math.pi * 2) + 2 * math.sin(x / 128 * 2 * math.pi * 5)
         for y in range(int(64 - h), 64):
-            c.set(x, y, hexc("5d7fa6"))
+            c.put(x, y, hexc("5d7fa6"))
     return c
 
 
@@ -232,68 +142,68 @@ def clouds(seed, alpha, count, y_range):
 def tile_grass(rnd):
     t = Canvas(16, 16)
     dirt, dirt2, grass, grass2 = hexc("8a5a34"), hexc("6e4426"), hexc("5fae3c"), hexc("3f8a2c")
-    t.rect(0, 0, 16, 16, dirt)
+    t.box(0, 0, 16, 16, dirt)
     for _ in range(10):
-        t.set(rnd.randrange(16), rnd.randrange(6, 16), dirt2)
+        t.put(rnd.randrange(16), rnd.randrange(6, 16), dirt2)
     for x in range(16):
         depth = 4 + (1 if (x * 7) % 5 == 0 else 0)
         for y in range(depth):
-            t.set(x, y, grass if y < depth - 1 else grass2)
-        t.set(x, 0, hexc("8fd45a"))
+            t.put(x, y, grass if y < depth - 1 else grass2)
+        t.put(x, 0, hexc("8fd45a"))
     return t
 
 
 def tile_dirt(rnd):
     t = Canvas(16, 16)
-    t.rect(0, 0, 16, 16, hexc("8a5a34"))
+    t.box(0, 0, 16, 16, hexc("8a5a34"))
     for _ in range(14):
-        t.set(rnd.randrange(16), rnd.randrange(16), hexc("6e4426"))
+        t.put(rnd.randrange(16), rnd.randrange(16), hexc("6e4426"))
     for _ in range(4):
-        t.set(rnd.randrange(16), rnd.randrange(16), hexc("a8744a"))
+        t.put(rnd.randrange(16), rnd.randrange(16), hexc("a8744a"))
     return t
 
 
 def tile_stone(rnd):
     t = Canvas(16, 16)
     base, light, dark = hexc("7d7f8c"), hexc("a3a6b3"), hexc("545664")
-    t.rect(0, 0, 16, 16, base)
+    t.box(0, 0, 16, 16, base)
     for y0, offset in ((0, 0), (8, 4)):
         for x in range(16):
-            t.set(x, y0, dark)
+            t.put(x, y0, dark)
         for x0 in range(offset, 16 + offset, 8):
             for y in range(y0, y0 + 8):
-                t.set(x0 % 16, y, dark)
-            t.set((x0 + 1) % 16, y0 + 1, light)
-            t.set((x0 + 2) % 16, y0 + 1, light)
+                t.put(x0 % 16, y, dark)
+            t.put((x0 + 1) % 16, y0 + 1, light)
+            t.put((x0 + 2) % 16, y0 + 1, light)
     return t
 
 
 def tile_brick(rnd):
     t = Canvas(16, 16)
-    t.rect(0, 0, 16, 16, hexc("a4473a"))
+    t.box(0, 0, 16, 16, hexc("a4473a"))
     mortar = hexc("d8c8b0")
     for y in (0, 4, 8, 12):
         for x in range(16):
-            t.set(x, y, mortar)
+            t.put(x, y, mortar)
         for x in (range(0, 16, 8) if y % 8 == 0 else range(4, 16, 8)):
             for yy in range(y, y + 4):
-                t.set(x, yy, mortar)
+                t.put(x, yy, mortar)
     return t
 
 
 def tile_water(frame):
     t = Canvas(16, 16)
     deep, mid, foam = hexc("2a5ea8"), hexc("3d7fd0"), hexc("bfe3ff")
-    t.rect(0, 0, 16, 16, deep)
+    t.box(0, 0, 16, 16, deep)
     for y in range(16):
         for x in range(16):
             v = math.sin((x + frame * 4) / 16 * 2 * math.pi) + math.sin((y * 2 + x - frame * 4) / 16 * 2 * math.pi)
             if v > 0.9:
-                t.set(x, y, mid)
+                t.put(x, y, mid)
     for x in range(16):
         if int(2 + 1.5 * math.sin((x + frame * 4) / 16 * 2 * math.pi)) == 2:
-            t.set(x, 1, foam)
-        t.set(x, 0, mid)
+            t.put(x, 1, foam)
+        t.put(x, 0, mid)
     return t
 
 
@@ -301,87 +211,83 @@ def tile_flower(rnd):
     t = Canvas(16, 16)
     stem, petal, centre = hexc("3f8a2c"), hexc("f06aa0"), hexc("ffe066")
     for y in range(9, 16):
-        t.set(7, y, stem)
-    t.set(6, 12, stem)
-    t.set(5, 11, stem)
+        t.put(7, y, stem)
+    t.put(6, 12, stem)
+    t.put(5, 11, stem)
     for dx, dy in ((0, -1), (0, 1), (-1, 0), (1, 0)):
-        t.set(7 + dx, 7 + dy, petal)
-    t.set(7, 7, centre)
-    t.outline(OUTLINE)
+        t.put(7 + dx, 7 + dy, petal)
+    t.put(7, 7, centre)
+    t.outline(OUTLINE, alpha_above=0, skip_own=False)
     return t
 
 
 def tile_cloud_block(rnd):
     t = Canvas(16, 16)
-    t.rect(0, 0, 16, 16, hexc("e8d8a8"))
+    t.box(0, 0, 16, 16, hexc("e8d8a8"))
     for i in range(16):
-        t.set(i, 0, hexc("fff4cf"))
-        t.set(0, i, hexc("fff4cf"))
-        t.set(i, 15, hexc("a8905c"))
-        t.set(15, i, hexc("a8905c"))
-    t.rect(6, 4, 4, 8, hexc("a8905c"))
-    t.rect(7, 5, 2, 6, hexc("fff4cf"))
+        t.put(i, 0, hexc("fff4cf"))
+        t.put(0, i, hexc("fff4cf"))
+        t.put(i, 15, hexc("a8905c"))
+        t.put(15, i, hexc("a8905c"))
+    t.box(6, 4, 4, 8, hexc("a8905c"))
+    t.box(7, 5, 2, 6, hexc("fff4cf"))
     return t
 
 
 def main():
-    os.makedirs(SPRITES, exist_ok=True)
-    os.makedirs(TILES, exist_ok=True)
-
     sheet = Canvas(64, 16)
     for i in range(4):
-        sheet.paste(hero_frame(i), i * 16, 0)
-    sheet.save(os.path.join(SPRITES, "renderHero.png"))
-    write_json(os.path.join(SPRITES, "renderHero.json"),
+        sheet.blit(hero_frame(i), i * 16, 0)
+    pngart.save_png(os.path.join(SPRITES, "renderHero.png"), sheet)
+    pngart.save(os.path.join(SPRITES, "renderHero.json"),
                '{\n  "pivot": [0.5, 0.0],\n  "grid": {"width": 16, "height": 16},\n'
                '  "names": ["walk0", "walk1", "walk2", "walk3"]\n}\n')
 
     slime = Canvas(32, 16)
-    slime.paste(slime_frame(0), 0, 0)
-    slime.paste(slime_frame(2), 16, 0)
-    slime.save(os.path.join(SPRITES, "renderSlime.png"))
-    write_json(os.path.join(SPRITES, "renderSlime.json"),
+    slime.blit(slime_frame(0), 0, 0)
+    slime.blit(slime_frame(2), 16, 0)
+    pngart.save_png(os.path.join(SPRITES, "renderSlime.png"), slime)
+    pngart.save(os.path.join(SPRITES, "renderSlime.json"),
                '{\n  "pivot": [0.5, 0.0],\n  "grid": {"width": 16, "height": 16},\n  "names": ["idle", "squash"]\n}\n')
 
-    crate().save(os.path.join(SPRITES, "renderCrate.png"))
-    spark().save(os.path.join(SPRITES, "renderSpark.png"))
-    sky_base().save(os.path.join(SPRITES, "renderSkyBase.png"))
-    clouds(7, 200, 5, (8, 28)).save(os.path.join(SPRITES, "renderSkyClouds1.png"))
-    clouds(11, 140, 7, (4, 40)).save(os.path.join(SPRITES, "renderSkyClouds2.png"))
+    pngart.save_png(os.path.join(SPRITES, "renderCrate.png"), crate())
+    pngart.save_png(os.path.join(SPRITES, "renderSpark.png"), spark())
+    pngart.save_png(os.path.join(SPRITES, "renderSkyBase.png"), sky_base())
+    pngart.save_png(os.path.join(SPRITES, "renderSkyClouds1.png"), clouds(7, 200, 5, (8, 28)))
+    pngart.save_png(os.path.join(SPRITES, "renderSkyClouds2.png"), clouds(11, 140, 7, (4, 40)))
 
     # Tileset: 8 columns x 2 rows. Row 0: grass, dirt, stone, brick, flower, block, -, -;
     # row 1: water frames 0..3.
     rnd = random.Random(3)
     tiles = Canvas(128, 32)
     for i, draw in enumerate((tile_grass, tile_dirt, tile_stone, tile_brick, tile_flower, tile_cloud_block)):
-        tiles.paste(draw(rnd), i * 16, 0)
+        tiles.blit(draw(rnd), i * 16, 0)
     for f in range(4):
-        tiles.paste(tile_water(f), f * 16, 16)
-    tiles.save(os.path.join(TILES, "renderTiles.png"))
+        tiles.blit(tile_water(f), f * 16, 16)
+    pngart.save_png(os.path.join(TILES, "renderTiles.png"), tiles)
 
 
 def fixtures():
     """Plain pictures whose every pixel the render tests can predict."""
     red, green, blue, white, yellow = hexc("ff0000"), hexc("00ff00"), hexc("0000ff"), hexc("ffffff"), hexc("ffff00")
-    os.makedirs(os.path.join(FIXTURES, "sprites"), exist_ok=True)
-    os.makedirs(os.path.join(FIXTURES, "tiles"), exist_ok=True)
     quads = Canvas(16, 16)
-    quads.rect(0, 0, 8, 8, red)
-    quads.rect(8, 0, 8, 8, green)
-    quads.rect(0, 8, 8, 8, blue)
-    quads.rect(8, 8, 8, 8, white)
-    quads.save(os.path.join(FIXTURES, "sprites", "quads.png"))
+    quads.box(0, 0, 8, 8, red)
+    quads.box(8, 0, 8, 8, green)
+    quads.box(0, 8, 8, 8, blue)
+    quads.box(8, 8, 8, 8, white)
+    pngart.save_png(os.path.join(FIXTURES, "sprites", "quads.png"), quads)
     strip = Canvas(48, 16)
     for i, c in enumerate((red, green, blue)):
-        strip.rect(i * 16, 0, 16, 16, c)
-    strip.save(os.path.join(FIXTURES, "sprites", "strip.png"))
-    strip.save(os.path.join(FIXTURES, "sprites", "bad.png"))
+        strip.box(i * 16, 0, 16, 16, c)
+    pngart.save_png(os.path.join(FIXTURES, "sprites", "strip.png"), strip)
+    pngart.save_png(os.path.join(FIXTURES, "sprites", "bad.png"), strip)
     tiles = Canvas(64, 16)
     for i, c in enumerate((red, green, blue, yellow)):
-        tiles.rect(i * 16, 0, 16, 16, c)
-    tiles.save(os.path.join(FIXTURES, "tiles", "solid.png"))
+        tiles.box(i * 16, 0, 16, 16, c)
+    pngart.save_png(os.path.join(FIXTURES, "tiles", "solid.png"), tiles)
 
 
 if __name__ == "__main__":
     main()
     fixtures()
+    sys.exit(pngart.finish())

@@ -2,46 +2,15 @@
 """Draws the UI art: the inline icon sheet "Emoticans.fw" (six faces: eyes up, right, down and
 left, surprised, smiling) and the panel, button and bar pictures of menus and the HUD.
 
-    python3 tools/art/ui_art.py            writes assets/sprites/Emoticans.fw.* and ui*.png
+    python3 tools/art/ui_art.py [--check]  writes assets/sprites/Emoticans.fw.* and ui*.png
 
 Standard library only: PNG files are written with zlib.
 """
-import json
 import os
-import struct
-import zlib
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-SPRITES = os.path.join(ROOT, "assets", "sprites")
-
-
-def write_png(path, width, height, pixels):
-    """pixels: rows of (r, g, b, a) tuples, top row first."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)  # no filter
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def canvas(w, h, fill=(0, 0, 0, 0)):
-    return [[fill for _ in range(w)] for _ in range(h)]
-
-
-def put(img, x, y, color):
-    if 0 <= y < len(img) and 0 <= x < len(img[0]):
-        img[y][x] = color
+import pngart
+from pngart import SPRITES, Canvas
 
 
 # --- the faces: 16 x 16 each, one row of six
@@ -64,12 +33,12 @@ def face(img, ox):
                 c = SKIN if d < 6.6 else OUTLINE
                 if d < 6.6 and dx + dy > 6:  # lower-right shade
                     c = SHADE
-                put(img, ox + x, y, c)
+                img.put(ox + x, y, c)
     # a shine on the head and rosy cheeks
-    put(img, ox + 4, 2, WHITE)
-    put(img, ox + 5, 2, WHITE)
-    put(img, ox + 3, 9, CHEEK)
-    put(img, ox + 12, 9, CHEEK)
+    img.put(ox + 4, 2, WHITE)
+    img.put(ox + 5, 2, WHITE)
+    img.put(ox + 3, 9, CHEEK)
+    img.put(ox + 12, 9, CHEEK)
 
 
 def eyes(img, ox, look):
@@ -78,8 +47,8 @@ def eyes(img, ox, look):
     for ex in (5, 10):
         for y in (5, 6, 7):
             for x in (ex - 1, ex, ex + 1):
-                put(img, ox + x, y, WHITE)
-        put(img, ox + ex + lx, 6 + ly, EYE)
+                img.put(ox + x, y, WHITE)
+        img.put(ox + ex + lx, 6 + ly, EYE)
 
 
 def smile(img, ox, wide=False):
@@ -87,19 +56,19 @@ def smile(img, ox, wide=False):
     if wide:
         pts += [(6, 10), (7, 10), (8, 10), (9, 10), (7, 12), (8, 12)]
     for x, y in pts:
-        put(img, ox + x, y, MOUTH)
+        img.put(ox + x, y, MOUTH)
 
 
 def open_mouth(img, ox):
     for x, y in [(7, 10), (8, 10), (6, 11), (9, 11), (6, 12), (9, 12), (7, 13), (8, 13)]:
-        put(img, ox + x, y, MOUTH)
+        img.put(ox + x, y, MOUTH)
     for x, y in [(7, 11), (8, 11), (7, 12), (8, 12)]:
-        put(img, ox + x, y, EYE)
+        img.put(ox + x, y, EYE)
 
 
 def emoticons():
     w, h = 16 * 6, 16
-    img = canvas(w, h)
+    img = Canvas(w, h)
     looks = [(0, -1), (1, 0), (0, 1), (-1, 0)]  # up, right, down, left (#AU #AR #AD #AL)
     for i, look in enumerate(looks):
         ox = i * 16
@@ -112,31 +81,29 @@ def emoticons():
     eyes(img, ox, (0, 0))
     for ex in (5, 10):  # raised brows
         for x in (ex - 1, ex, ex + 1):
-            put(img, ox + x, 3, OUTLINE)
+            img.put(ox + x, 3, OUTLINE)
     open_mouth(img, ox)
     # #SM: a big smile with closed, happy eyes
     ox = 5 * 16
     face(img, ox)
     for ex in (5, 10):  # closed, happy eyes
-        put(img, ox + ex - 1, 6, EYE)
-        put(img, ox + ex, 5, EYE)
-        put(img, ox + ex + 1, 6, EYE)
+        img.put(ox + ex - 1, 6, EYE)
+        img.put(ox + ex, 5, EYE)
+        img.put(ox + ex + 1, 6, EYE)
     smile(img, ox, wide=True)
-    write_png(os.path.join(SPRITES, "Emoticans.fw.png"), w, h, img)
+    pngart.save_png(os.path.join(SPRITES, "Emoticans.fw.png"), img)
     sheet = {
         "pixelsPerUnit": 16,
         "grid": {"width": 16, "height": 16, "count": 6},
         "names": ["lookUp", "lookRight", "lookDown", "lookLeft", "surprised", "smile"],
     }
-    with open(os.path.join(SPRITES, "Emoticans.fw.json"), "w") as f:
-        json.dump(sheet, f, indent=2)
-        f.write("\n")
+    pngart.save_json(os.path.join(SPRITES, "Emoticans.fw.json"), sheet)
 
 
 # --- menu pictures, drawn for nine-slicing (a 4-pixel border)
 
 def box(w, h, border, fill, light, dark, corner_cut=True):
-    img = canvas(w, h)
+    img = Canvas(w, h)
     for y in range(h):
         for x in range(w):
             edge = min(x, y, w - 1 - x, h - 1 - y)
@@ -148,31 +115,31 @@ def box(w, h, border, fill, light, dark, corner_cut=True):
                 c = light if (x < w / 2 and y < h / 2) or y == 1 or x == 1 else dark
             else:
                 c = fill
-            img[y][x] = c
+            img.px[y][x] = c
     return img
 
 
 def ui_pictures():
     panel = box(16, 16, (20, 16, 36, 255), (38, 34, 72, 235), (96, 88, 160, 255), (24, 20, 48, 255))
-    write_png(os.path.join(SPRITES, "ui_panel.png"), 16, 16, panel)
+    pngart.save_png(os.path.join(SPRITES, "ui_panel.png"), panel)
     button = box(16, 16, (24, 20, 30, 255), (236, 232, 244, 255), (255, 255, 255, 255), (160, 156, 176, 255))
-    write_png(os.path.join(SPRITES, "ui_button.png"), 16, 16, button)
+    pngart.save_png(os.path.join(SPRITES, "ui_button.png"), button)
     frame = box(16, 8, (20, 16, 24, 255), (48, 44, 56, 255), (90, 84, 100, 255), (30, 26, 36, 255))
-    write_png(os.path.join(SPRITES, "ui_bar_frame.png"), 16, 8, frame)
-    fill = canvas(16, 8, (255, 255, 255, 255))
+    pngart.save_png(os.path.join(SPRITES, "ui_bar_frame.png"), frame)
+    fill = Canvas(16, 8, (255, 255, 255, 255))
     for x in range(16):
-        fill[0][x] = (255, 255, 255, 255)
-        fill[1][x] = (255, 255, 255, 255)
+        fill.px[0][x] = (255, 255, 255, 255)
+        fill.px[1][x] = (255, 255, 255, 255)
         for y in range(5, 8):
-            fill[y][x] = (200, 200, 200, 255)
-    write_png(os.path.join(SPRITES, "ui_bar_fill.png"), 16, 8, fill)
+            fill.px[y][x] = (200, 200, 200, 255)
+    pngart.save_png(os.path.join(SPRITES, "ui_bar_fill.png"), fill)
 
 
 def main():
-    os.makedirs(SPRITES, exist_ok=True)
     emoticons()
     ui_pictures()
+    return pngart.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

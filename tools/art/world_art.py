@@ -3,94 +3,21 @@
 world-map entrances, effect sparkles and the three sky layers. Standard library only (PNG
 through zlib). Run from anywhere:
 
-    python3 tools/art/world_art.py
+    python3 tools/art/world_art.py [--check]
 
 Writes assets/sprites/world_obj.png with its slicing file world_obj.json (16x16 frames in a
 grid, tall frames by rectangle, pivots at the bottom for things that stand on the ground),
 and assets/sprites/world_obj_sky_base.png, world_obj_sky_clouds1.png, world_obj_sky_clouds2.png
 (128x64, repeating sideways)."""
-import json
 import math
 import os
 import random
-import struct
-import zlib
+import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-OUT = os.path.join(ROOT, "assets", "sprites")
-CLEAR = (0, 0, 0, 0)
-INK = (24, 16, 28, 255)
+import pngart
+from pngart import CLEAR, INK, Canvas, hexc
 
-
-def write_png(path, w, h, px):
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in px)
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def hexc(s, a=255):
-    s = s.lstrip("#")
-    return (int(s[0:2], 16), int(s[2:4], 16), int(s[4:6], 16), a)
-
-
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[CLEAR] * w for _ in range(h)]
-
-    def put(self, x, y, c):
-        x, y = int(x), int(y)
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def get(self, x, y):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            return self.px[y][x]
-        return CLEAR
-
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(int(y0), int(y1) + 1):
-            for x in range(int(x0), int(x1) + 1):
-                self.put(x, y, c)
-
-    def ellipse(self, cx, cy, rx, ry, c):
-        for y in range(self.h):
-            for x in range(self.w):
-                dx = (x + 0.5 - cx) / rx
-                dy = (y + 0.5 - cy) / ry
-                if dx * dx + dy * dy <= 1:
-                    self.put(x, y, c)
-
-    def line(self, x0, y0, x1, y1, c):
-        n = int(max(abs(x1 - x0), abs(y1 - y0)) * 2) + 1
-        for i in range(n + 1):
-            t = i / n
-            self.put(round(x0 + (x1 - x0) * t), round(y0 + (y1 - y0) * t), c)
-
-    def outline(self, c=INK):
-        edge = []
-        for y in range(self.h):
-            for x in range(self.w):
-                if self.px[y][x][3] == 0 and any(
-                        self.get(x + dx, y + dy)[3] > 200 and self.get(x + dx, y + dy) != c
-                        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
-                    edge.append((x, y))
-        for x, y in edge:
-            self.px[y][x] = c
-
-    def blit(self, other, ox, oy):
-        for y in range(other.h):
-            for x in range(other.w):
-                p = other.px[y][x]
-                if p[3]:
-                    self.put(ox + x, oy + y, p)
+OUT = pngart.SPRITES
 
 
 # --- small things (16x16) ------------------------------------------------------------------
@@ -315,17 +242,16 @@ def main():
     for i, (name, f) in enumerate(tall):
         sheet.blit(f, i * 16, 16)
         frames.append({"name": name, "rect": [i * 16, 16, 16, 32], "pivot": [0.5, 0.0]})
-    write_png(os.path.join(OUT, "world_obj.png"), sheet.w, sheet.h, sheet.px)
+    pngart.save_png(os.path.join(OUT, "world_obj.png"), sheet)
     meta = {"pivot": [0.5, 0.5], "grid": {"width": 16, "height": 16, "count": len(small)},
             "names": names, "frames": frames}
-    with open(os.path.join(OUT, "world_obj.json"), "w") as f:
-        json.dump(meta, f, indent=2)
-        f.write("\n")
+    pngart.save_json(os.path.join(OUT, "world_obj.json"), meta)
     for name, canvas in (("world_obj_sky_base", sky_base()),
                          ("world_obj_sky_clouds1", clouds(7, 5, (255, 255, 255, 235))),
                          ("world_obj_sky_clouds2", clouds(11, 4, (226, 236, 250, 200)))):
-        write_png(os.path.join(OUT, name + ".png"), canvas.w, canvas.h, canvas.px)
+        pngart.save_png(os.path.join(OUT, name + ".png"), canvas)
+    return pngart.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
