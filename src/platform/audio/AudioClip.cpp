@@ -121,6 +121,7 @@ std::string NameOf(const std::filesystem::path& file) { return file.stem().strin
 }  // namespace
 
 AudioClip::~AudioClip() {
+  TakeDecoded();
   if (chunk_ && Audio::IsOpen()) Mix_FreeChunk(chunk_);
 }
 
@@ -182,7 +183,17 @@ AudioClipPtr AudioClip::Silent(std::string name, float lengthSeconds) {
   return clip;
 }
 
+void AudioClip::TakeDecoded() {
+  if (!decoding_.valid()) return;
+  chunk_ = decoding_.get();
+  if (!chunk_) {
+    decodeFailed_ = true;
+    Log::Errorf("{}: the sound device cannot decode it", file_.string());
+  }
+}
+
 Mix_Chunk* AudioClip::Samples() {
+  TakeDecoded();
   if (chunk_ || decodeFailed_ || !Audio::IsOpen()) return chunk_;
   chunk_ = Mix_LoadWAV(file_.string().c_str());
   if (!chunk_) {
@@ -192,12 +203,25 @@ Mix_Chunk* AudioClip::Samples() {
   return chunk_;
 }
 
+Mix_Chunk* AudioClip::SamplesWhenReady() {
+  constexpr float kLongSeconds = 3;  // shorter sounds decode in well under a millisecond
+  if (chunk_ || decodeFailed_ || !Audio::IsOpen()) return chunk_;
+  if (!decoding_.valid()) {
+    if (length_ < kLongSeconds) return Samples();
+    decoding_ = std::async(std::launch::async, [file = file_.string()] { return Mix_LoadWAV(file.c_str()); });
+  }
+  if (decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+  TakeDecoded();
+  return chunk_;
+}
+
 void AudioClip::ReleaseSamples() {
   Cache& c = C();
   std::lock_guard lock(c.mutex);
   std::erase_if(c.all, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
   for (auto& w : c.all)
     if (auto clip = w.lock()) {
+      clip->TakeDecoded();
       if (clip->chunk_) Mix_FreeChunk(clip->chunk_);
       clip->chunk_ = nullptr;
       clip->decodeFailed_ = false;

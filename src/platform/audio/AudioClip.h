@@ -5,6 +5,7 @@
 #include "platform/scene/FieldTable.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ class AudioClip {
 
   // Decoded for the open device on first use; null when there is no device or it cannot decode.
   Mix_Chunk* Samples();
+  // The same without waiting: a long clip (music) is decoded on a worker thread, so starting
+  // it never holds up a frame; null until its samples are ready.
+  Mix_Chunk* SamplesWhenReady();
 
   // Frees decoded samples (the device is closing); names and lengths stay.
   static void ReleaseSamples();
@@ -50,6 +54,8 @@ class AudioClip {
   int channels_ = 0;
   Mix_Chunk* chunk_ = nullptr;
   bool decodeFailed_ = false;
+  std::future<Mix_Chunk*> decoding_;  // on a worker thread
+  void TakeDecoded();
 };
 
 // A clip field in data: its asset path as a string, or null for none.

@@ -77,7 +77,15 @@ void AudioSource::Play() {
   startTime_ = Time::unscaledTime;
   appliedVolume_ = effectiveVolume();
   voiceLoops_ = loop;
-  if (Mix_Chunk* samples = clip->Samples()) voice_ = Audio::Start(samples, loop ? -1 : 0, appliedVolume_);
+  voicePending_ = true;
+  StartVoice();
+}
+
+void AudioSource::StartVoice() {
+  if (Mix_Chunk* samples = playingClip_->SamplesWhenReady()) {
+    voice_ = Audio::Start(samples, voiceLoops_ ? -1 : 0, appliedVolume_);
+    voicePending_ = false;
+  }
 }
 
 void AudioSource::Stop() {
@@ -85,6 +93,7 @@ void AudioSource::Stop() {
   started_ = false;
   paused_ = false;
   playingClip_ = nullptr;
+  voicePending_ = false;
   Audio::Halt(voice_);
 }
 
@@ -141,11 +150,16 @@ void AudioSource::Sync() {
     // Ended, or a new clip was given: the old sound stops.
     started_ = false;
     playingClip_ = nullptr;
+    voicePending_ = false;
     Audio::Halt(voice_);
     if (oneShot_) Engine::Destroy(&entity());
     return;
   }
   if (!Audio::IsOpen()) return;
+  if (voicePending_) {
+    if (!paused_) StartVoice();  // late by the decoding time, a frame or two
+    return;
+  }
   if (loop && !voiceLoops_ && !paused_ && !Audio::IsSounding(voice_)) {
     // Set to loop after it started: play on from the top when the pass ends.
     if (Mix_Chunk* samples = clip->Samples()) voice_ = Audio::Start(samples, -1, effectiveVolume());

@@ -60,6 +60,7 @@ class AudioSource : public Component {
  private:
   float Elapsed() const;  // real seconds since Play, paused spans left out
   void Sync();
+  void StartVoice();  // the sound device's voice for playingClip_, once its samples are ready
 
   bool started_ = false;      // Play called and not stopped or ended
   bool paused_ = false;
@@ -70,6 +71,7 @@ class AudioSource : public Component {
   AudioClipPtr playingClip_;  // the clip Play started; a new clip stops it
   Audio::Voice voice_;
   bool voiceLoops_ = false;
+  bool voicePending_ = false;  // started while its samples were still being decoded
   float appliedVolume_ = -1;
 };
 

@@ -361,5 +361,37 @@ TEST_F(AudioTest, DeviceDecodesAndPlaysOnAChannel) {
   EXPECT_FALSE(Audio::IsOpen());
 }
 
+TEST_F(AudioTest, ALongSoundStartsWithoutHoldingUpTheFrameAndSoundsOnceDecoded) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  if (!Audio::Init(AudioConfig{}, &error)) GTEST_SKIP() << error;
+  Write("Audio/Song.wav", Wav(22050, 2, 16, 22050 * 20));  // twenty seconds: music
+  {
+    AudioSource* s = MakeSource(AudioClip::Load("Audio/Song"));
+    s->loop = true;
+    s->Play();
+    EXPECT_TRUE(s->isPlaying()) << "its clock runs from the call";
+    bool sounding = false;
+    for (int frame = 0; frame < 600 && !sounding; ++frame) {
+      Step(1);
+      SDL_Delay(1);
+      sounding = Mix_Playing(-1) == 1;
+    }
+    EXPECT_TRUE(sounding) << "the voice starts once the worker has decoded it";
+    s->Stop();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    s->Play();  // decoded by now: at once
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    Engine::Destroy(&s->entity());
+    Step(1);
+  }
+  // Closing the device while a decode is under way waits for it and frees what it made.
+  Write("Audio/Song2.wav", Wav(22050, 2, 16, 22050 * 20));
+  AudioSource* t = MakeSource(AudioClip::Load("Audio/Song2"));
+  t->Play();
+  Audio::Shutdown();
+  EXPECT_FALSE(Audio::IsOpen());
+}
+
 }  // namespace
 }  // namespace halvik
