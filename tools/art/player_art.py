@@ -9,47 +9,22 @@
   assets/tiles/worldSide.png             16 x 16 side-view tiles: grass-topped earth, earth,
       stone, a wooden platform, and background bushes.
   assets/sprites/worldGroundStrip.png    one column of battle ground (grass over earth), 2 units
-      deep, that the battle arena stretches across its width.
+      deep, that the battle arena stretches across its width; worldGroundStripDesert.png (sand)
+      and worldGroundStripSnow.png (snow over frozen soil) for the desert and snow battles.
 
   python3 tools/art/player_art.py [--check]
 --check only compares what would be drawn with the committed files (exit 1 on a difference)."""
 import json
 import os
 import random
-import struct
 import sys
-import zlib
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SPRITES = os.path.join(ROOT, "assets", "sprites")
-TILES = os.path.join(ROOT, "assets", "tiles")
+import pngart
+from pngart import SPRITES, TILES, Canvas, hexc
 
 W, H = 16, 24
 FRAMES = ["idle", "walk0", "walk1", "walk2", "walk3", "jump", "attack1a", "attack1b", "attack2a", "attack2b"]
 
-
-def png_bytes(width, height, pixels):
-    """pixels: rows of (r, g, b, a) tuples, top row first."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-
-
-def hexc(s, a=255):
-    s = s.lstrip("#")
-    return (int(s[0:2], 16), int(s[2:4], 16), int(s[4:6], 16), a)
-
-
-CLEAR = (0, 0, 0, 0)
 
 # Each hero: palette and the parts that make them look like themselves.
 NESSA = {
@@ -90,58 +65,31 @@ POSES = {
 }
 
 
-class Grid:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[CLEAR] * w for _ in range(h)]
-
-    def set(self, x, y, c):
-        if c is not None and 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def rect(self, x, y, w, h, c):
-        for yy in range(y, y + h):
-            for xx in range(x, x + w):
-                self.set(xx, yy, c)
-
-    def outline(self, c):
-        solid = [[p[3] > 0 for p in row] for row in self.px]
-        for y in range(self.h):
-            for x in range(self.w):
-                if solid[y][x]:
-                    continue
-                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                    nx, ny = x + dx, y + dy
-                    if 0 <= nx < self.w and 0 <= ny < self.h and solid[ny][nx]:
-                        self.px[y][x] = c
-                        break
-
-
 def arm(g, p, x, top, kind, sleeve, shade, far):
     """An arm from the shoulder at (x, top): two pixels wide, hand in skin colour."""
     skin = p["skinShade"] if far else p["skin"]
     if kind == "down":
-        g.rect(x, top, 2, 4, sleeve)
-        g.rect(x, top, 1, 4, shade)
-        g.rect(x, top + 4, 2, 1, skin)
+        g.box(x, top, 2, 4, sleeve)
+        g.box(x, top, 1, 4, shade)
+        g.box(x, top + 4, 2, 1, skin)
     elif kind == "back":
-        g.rect(x + 1, top, 2, 3, sleeve)
-        g.rect(x + 2, top + 3, 2, 1, skin)
+        g.box(x + 1, top, 2, 3, sleeve)
+        g.box(x + 2, top + 3, 2, 1, skin)
     elif kind == "forward":
-        g.rect(x - 3, top + 1, 4, 2, sleeve)
-        g.rect(x - 3, top + 1, 4, 1, shade)
-        g.rect(x - 5, top + 1, 2, 2, skin)
+        g.box(x - 3, top + 1, 4, 2, sleeve)
+        g.box(x - 3, top + 1, 4, 1, shade)
+        g.box(x - 5, top + 1, 2, 2, skin)
     elif kind == "up":
-        g.rect(x - 1, top - 3, 2, 4, sleeve)
-        g.rect(x - 1, top - 4, 2, 1, skin)
+        g.box(x - 1, top - 3, 2, 4, sleeve)
+        g.box(x - 1, top - 4, 2, 1, skin)
     elif kind == "raised":
-        g.rect(x, top - 3, 2, 4, sleeve)
-        g.rect(x + 1, top - 5, 2, 2, skin)
+        g.box(x, top - 3, 2, 4, sleeve)
+        g.box(x + 1, top - 5, 2, 2, skin)
     elif kind == "windup":
         # Drawn back over the shoulder, clear of the face.
-        g.rect(x + 2, top - 1, 2, 3, sleeve)
-        g.rect(x + 3, top - 2, 2, 1, sleeve)
-        g.rect(x + 4, top - 4, 2, 2, skin)
+        g.box(x + 2, top - 1, 2, 3, sleeve)
+        g.box(x + 3, top - 2, 2, 1, sleeve)
+        g.box(x + 4, top - 4, 2, 2, skin)
 
 
 def leg(g, p, x, dx, lift, far):
@@ -150,84 +98,78 @@ def leg(g, p, x, dx, lift, far):
         pants = tuple(max(0, int(c * 0.75)) if i < 3 else c for i, c in enumerate(p["legs"]))
     top = 17
     length = 5 - lift
-    g.rect(x + dx, top, 2, length, pants)
+    g.box(x + dx, top, 2, length, pants)
     # Boots point the way the hero faces (-x).
-    g.rect(x + dx - 1, top + length - 1 if lift else 21, 3, 2 if not lift else 2, p["boots"])
+    g.box(x + dx - 1, top + length - 1 if lift else 21, 3, 2 if not lift else 2, p["boots"])
     if not far:
-        g.set(x + dx, (top + length - 1 if lift else 21), p["bootsLight"])
+        g.put(x + dx, (top + length - 1 if lift else 21), p["bootsLight"])
 
 
 def hero(p, pose):
-    g = Grid(W, H)
+    g = Canvas(W, H)
     b = pose["bob"]
     # Far side first: cape, far arm, far leg.
     if p["cape"]:
         main, dark = p["cape"]
-        g.rect(9, 10 + b, 3, 9, main)
-        g.rect(11, 12 + b, 1, 8, dark)
-        g.rect(10, 18 + b, 2, 1, dark)
+        g.box(9, 10 + b, 3, 9, main)
+        g.box(11, 12 + b, 1, 8, dark)
+        g.box(10, 18 + b, 2, 1, dark)
     arm(g, p, 9, 10 + b, pose["armFar"], p["tunicShade"], p["tunicShade"], True)
     leg(g, p, 8, pose["far"][0], pose["far"][1], True)
     leg(g, p, 6, pose["near"][0], pose["near"][1], False)
     # Body.
-    g.rect(5, 10 + b, 6, 6, p["tunic"])
-    g.rect(5, 10 + b, 6, 1, p["tunicLight"])
-    g.rect(10, 11 + b, 1, 5, p["tunicShade"])
+    g.box(5, 10 + b, 6, 6, p["tunic"])
+    g.box(5, 10 + b, 6, 1, p["tunicLight"])
+    g.box(10, 11 + b, 1, 5, p["tunicShade"])
     if p["armour"]:
         plate, shine, edge = p["armour"]
-        g.rect(5, 11 + b, 5, 3, plate)
-        g.set(6, 11 + b, shine)
-        g.set(7, 11 + b, shine)
-        g.rect(5, 13 + b, 5, 1, edge)
+        g.box(5, 11 + b, 5, 3, plate)
+        g.put(6, 11 + b, shine)
+        g.put(7, 11 + b, shine)
+        g.box(5, 13 + b, 5, 1, edge)
     if p["cape"] is None:
         # Nessa's tunic flares into a short skirt.
-        g.rect(4, 15 + b, 8, 2, p["tunic"])
-        g.rect(4, 16 + b, 8, 1, p["tunicShade"])
-    g.rect(5, 15 + b, 6, 1, p["belt"])
-    g.set(6, 15 + b, p["buckle"])
+        g.box(4, 15 + b, 8, 2, p["tunic"])
+        g.box(4, 16 + b, 8, 1, p["tunicShade"])
+    g.box(5, 15 + b, 6, 1, p["belt"])
+    g.put(6, 15 + b, p["buckle"])
     # Head, facing -x.
-    g.rect(7, 9 + b, 2, 1, p["skinShade"])
-    g.rect(4, 3 + b, 7, 6, p["skin"])
-    g.rect(9, 3 + b, 2, 6, p["skinShade"])
-    g.set(5, 6 + b, p["eye"])
-    g.set(5, 5 + b, p["hairShade"])  # brow
-    g.set(4, 8 + b, p["skinShade"])
+    g.box(7, 9 + b, 2, 1, p["skinShade"])
+    g.box(4, 3 + b, 7, 6, p["skin"])
+    g.box(9, 3 + b, 2, 6, p["skinShade"])
+    g.put(5, 6 + b, p["eye"])
+    g.put(5, 5 + b, p["hairShade"])  # brow
+    g.put(4, 8 + b, p["skinShade"])
     # Hair.
-    g.rect(4, 2 + b, 7, 2, p["hair"])
-    g.rect(5, 1 + b, 5, 1, p["hair"])
-    g.rect(6, 1 + b, 3, 1, p["hairLight"])
-    g.rect(8, 3 + b, 3, 4, p["hair"])
-    g.set(4, 4 + b, p["hair"])
-    g.set(7, 2 + b, p["hairLight"])
+    g.box(4, 2 + b, 7, 2, p["hair"])
+    g.box(5, 1 + b, 5, 1, p["hair"])
+    g.box(6, 1 + b, 3, 1, p["hairLight"])
+    g.box(8, 3 + b, 3, 4, p["hair"])
+    g.put(4, 4 + b, p["hair"])
+    g.put(7, 2 + b, p["hairLight"])
     if p["cape"] is None:
         # Nessa: a long ponytail swinging behind.
-        g.rect(11, 3 + b, 2, 3, p["hair"])
-        g.rect(12, 5 + b, 2, 4, p["hair"])
-        g.rect(13, 8 + b, 1, 2, p["hairShade"])
-        g.set(11, 3 + b, p["hairLight"])
-        g.set(10, 3 + b, p["buckle"])  # hair tie
-        g.rect(10, 7 + b, 1, 2, p["hairShade"])
+        g.box(11, 3 + b, 2, 3, p["hair"])
+        g.box(12, 5 + b, 2, 4, p["hair"])
+        g.box(13, 8 + b, 1, 2, p["hairShade"])
+        g.put(11, 3 + b, p["hairLight"])
+        g.put(10, 3 + b, p["buckle"])  # hair tie
+        g.box(10, 7 + b, 1, 2, p["hairShade"])
     else:
         # Corwin: short hair with a silver circlet.
-        g.rect(10, 3 + b, 1, 3, p["hairShade"])
-        g.rect(4, 3 + b, 6, 1, hexc("#d9a93e"))
-        g.set(5, 3 + b, hexc("#c0392b"))  # the circlet's stone
-        g.set(4, 8 + b, p["hairShade"])  # beard line
-        g.set(5, 8 + b, p["hairShade"])
+        g.box(10, 3 + b, 1, 3, p["hairShade"])
+        g.box(4, 3 + b, 6, 1, hexc("#d9a93e"))
+        g.put(5, 3 + b, hexc("#c0392b"))  # the circlet's stone
+        g.put(4, 8 + b, p["hairShade"])  # beard line
+        g.put(5, 8 + b, p["hairShade"])
     # Near arm last.
     arm(g, p, 6, 10 + b, pose["armNear"], p["tunic"], p["tunicShade"], False)
-    g.outline(p["outline"])
+    g.outline(p["outline"], alpha_above=0, skip_own=False)
     return g
 
 
 def sheet(p):
-    img = [[CLEAR] * (W * len(FRAMES)) for _ in range(H)]
-    for i, name in enumerate(FRAMES):
-        g = hero(p, POSES[name])
-        for y in range(H):
-            for x in range(W):
-                img[y][i * W + x] = g.px[y][x]
-    return png_bytes(W * len(FRAMES), H, img)
+    return pngart.png_bytes(pngart.pack([hero(p, POSES[name]) for name in FRAMES], W, H).px)
 
 
 def slicing():
@@ -238,36 +180,36 @@ def slicing():
 
 def noise_tile(seed, base, spots, density):
     rnd = random.Random(seed)
-    g = Grid(16, 16)
-    g.rect(0, 0, 16, 16, base)
+    g = Canvas(16, 16)
+    g.box(0, 0, 16, 16, base)
     for y in range(16):
         for x in range(16):
             if rnd.random() < density:
-                g.set(x, y, rnd.choice(spots))
+                g.put(x, y, rnd.choice(spots))
     return g
 
 
 def water(frame):
-    g = Grid(16, 16)
-    g.rect(0, 0, 16, 16, hexc("#2d66b3"))
+    g = Canvas(16, 16)
+    g.box(0, 0, 16, 16, hexc("#2d66b3"))
     for y in range(0, 16, 4):
         off = (y // 4 * 5 + frame * 3) % 16
         for i in range(4):
-            g.set((off + i) % 16, y + 1, hexc("#6aa6e6"))
-        g.set((off + 8) % 16, y + 3, hexc("#24529a"))
+            g.put((off + i) % 16, y + 1, hexc("#6aa6e6"))
+        g.put((off + 8) % 16, y + 3, hexc("#24529a"))
     return g
 
 
 def tree(g, x, y, leaf, leafLight, snow=False):
-    g.rect(x - 2, y - 5, 5, 4, leaf)
-    g.rect(x - 1, y - 7, 3, 2, leaf)
-    g.set(x, y - 8, leaf)
-    g.set(x - 1, y - 6, leafLight)
-    g.set(x - 2, y - 4, leafLight)
+    g.box(x - 2, y - 5, 5, 4, leaf)
+    g.box(x - 1, y - 7, 3, 2, leaf)
+    g.put(x, y - 8, leaf)
+    g.put(x - 1, y - 6, leafLight)
+    g.put(x - 2, y - 4, leafLight)
     if snow:
-        g.rect(x - 1, y - 8, 3, 1, hexc("#ffffff"))
-        g.rect(x - 2, y - 5, 2, 1, hexc("#ffffff"))
-    g.rect(x, y - 1, 1, 2, hexc("#5a3a22"))
+        g.box(x - 1, y - 8, 3, 1, hexc("#ffffff"))
+        g.box(x - 2, y - 5, 2, 1, hexc("#ffffff"))
+    g.box(x, y - 1, 1, 2, hexc("#5a3a22"))
 
 
 def terrain_tiles():
@@ -281,98 +223,90 @@ def terrain_tiles():
     for (x, y) in ((4, 9), (11, 7), (7, 15), (14, 15)):
         tree(snowforest, x, y, hexc("#2a5a48"), hexc("#3a7460"), snow=True)
     road = noise_tile(6, hexc("#5da548"), [hexc("#4d9140")], 0.12)
-    road.rect(0, 6, 16, 4, hexc("#b99566"))
-    road.rect(0, 6, 16, 1, hexc("#9a784e"))
-    road.rect(0, 9, 16, 1, hexc("#9a784e"))
+    road.box(0, 6, 16, 4, hexc("#b99566"))
+    road.box(0, 6, 16, 1, hexc("#9a784e"))
+    road.box(0, 9, 16, 1, hexc("#9a784e"))
     town = noise_tile(7, hexc("#5da548"), [hexc("#4d9140")], 0.12)
-    town.rect(3, 7, 10, 7, hexc("#d9c4a0"))
-    town.rect(2, 4, 12, 3, hexc("#b0413a"))
-    town.rect(4, 2, 8, 2, hexc("#b0413a"))
-    town.rect(7, 10, 2, 4, hexc("#5a3a22"))
-    town.set(4, 9, hexc("#6aa6e6"))
-    town.set(11, 9, hexc("#6aa6e6"))
-    town.outline(hexc("#2a1712"))
+    town.box(3, 7, 10, 7, hexc("#d9c4a0"))
+    town.box(2, 4, 12, 3, hexc("#b0413a"))
+    town.box(4, 2, 8, 2, hexc("#b0413a"))
+    town.box(7, 10, 2, 4, hexc("#5a3a22"))
+    town.put(4, 9, hexc("#6aa6e6"))
+    town.put(11, 9, hexc("#6aa6e6"))
+    town.outline(hexc("#2a1712"), alpha_above=0, skip_own=False)
     return [water(0), water(1), grass, desert, forest, snow, snowforest, road, town]
 
 
 def side_tiles():
     earth = noise_tile(11, hexc("#8a5a36"), [hexc("#74492a"), hexc("#9c6a42")], 0.2)
     top = noise_tile(12, hexc("#8a5a36"), [hexc("#74492a"), hexc("#9c6a42")], 0.2)
-    top.rect(0, 0, 16, 5, hexc("#5da548"))
-    top.rect(0, 0, 16, 1, hexc("#86cc66"))
+    top.box(0, 0, 16, 5, hexc("#5da548"))
+    top.box(0, 0, 16, 1, hexc("#86cc66"))
     for x in range(0, 16, 3):
-        top.set(x, 5, hexc("#4d9140"))
-        top.set(x + 1, 6, hexc("#4d9140"))
+        top.put(x, 5, hexc("#4d9140"))
+        top.put(x + 1, 6, hexc("#4d9140"))
     stone = noise_tile(13, hexc("#7d7f88"), [hexc("#6a6c74"), hexc("#92949c")], 0.2)
-    stone.rect(0, 7, 16, 1, hexc("#55575e"))
-    stone.rect(7, 0, 1, 7, hexc("#55575e"))
-    stone.rect(3, 8, 1, 8, hexc("#55575e"))
-    stone.rect(12, 8, 1, 8, hexc("#55575e"))
-    plank = Grid(16, 16)
-    plank.rect(0, 0, 16, 5, hexc("#a8743e"))
-    plank.rect(0, 0, 16, 1, hexc("#c99258"))
-    plank.rect(0, 4, 16, 1, hexc("#6e4522"))
-    plank.set(3, 2, hexc("#6e4522"))
-    plank.set(12, 2, hexc("#6e4522"))
-    bush = Grid(16, 16)
-    bush.rect(2, 9, 12, 7, hexc("#3f7f38"))
-    bush.rect(4, 6, 8, 3, hexc("#3f7f38"))
-    bush.rect(5, 7, 3, 2, hexc("#5da548"))
-    bush.rect(9, 10, 3, 2, hexc("#5da548"))
-    bush.outline(hexc("#1f3f22"))
+    stone.box(0, 7, 16, 1, hexc("#55575e"))
+    stone.box(7, 0, 1, 7, hexc("#55575e"))
+    stone.box(3, 8, 1, 8, hexc("#55575e"))
+    stone.box(12, 8, 1, 8, hexc("#55575e"))
+    plank = Canvas(16, 16)
+    plank.box(0, 0, 16, 5, hexc("#a8743e"))
+    plank.box(0, 0, 16, 1, hexc("#c99258"))
+    plank.box(0, 4, 16, 1, hexc("#6e4522"))
+    plank.put(3, 2, hexc("#6e4522"))
+    plank.put(12, 2, hexc("#6e4522"))
+    bush = Canvas(16, 16)
+    bush.box(2, 9, 12, 7, hexc("#3f7f38"))
+    bush.box(4, 6, 8, 3, hexc("#3f7f38"))
+    bush.box(5, 7, 3, 2, hexc("#5da548"))
+    bush.box(9, 10, 3, 2, hexc("#5da548"))
+    bush.outline(hexc("#1f3f22"), alpha_above=0, skip_own=False)
     return [top, earth, stone, plank, bush]
 
 
-def ground_strip():
+# Battle ground strips: (surface highlight, surface, surface shadow, below, its bands).
+GROUND_STRIPS = {
+    "worldGroundStrip": ("#86cc66", "#5da548", "#4d9140", "#8a5a36", "#74492a"),  # grass over earth
+    "worldGroundStripDesert": ("#f4e0a4", "#e0c070", "#c8a050", "#d4ad62", "#b8904e"),  # sand over sand
+    "worldGroundStripSnow": ("#ffffff", "#eef4ff", "#c8d8ea", "#7a8aa0", "#66768c"),  # snow over frozen soil
+}
+
+
+def ground_strip(name):
     """One column of battle ground, 2 units deep, stretched sideways by the arena: every column
     the same, so stretching keeps it crisp."""
-    rows = [hexc("#86cc66")] * 2 + [hexc("#5da548")] * 6 + [hexc("#4d9140")] * 2
-    earth, dark = hexc("#8a5a36"), hexc("#74492a")
+    light, surface, shadow, below, band = (hexc(c) for c in GROUND_STRIPS[name])
+    rows = [light] * 2 + [surface] * 6 + [shadow] * 2
     for y in range(22):
-        rows.append(dark if y in (3, 4, 11, 17) else earth)
-    return png_bytes(1, len(rows), [[c] for c in rows])
+        rows.append(band if y in (3, 4, 11, 17) else below)
+    return pngart.png_bytes([[c] for c in rows])
 
 
 def tile_sheet(tiles):
-    img = [[CLEAR] * (16 * len(tiles)) for _ in range(16)]
-    for i, t in enumerate(tiles):
-        for y in range(16):
-            for x in range(16):
-                img[y][i * 16 + x] = t.px[y][x]
-    return png_bytes(16 * len(tiles), 16, img)
+    return pngart.png_bytes(pngart.pack(tiles, 16, 16).px)
 
 
 def outputs():
-    return {
+    out = {
         os.path.join(SPRITES, "nessa.png"): sheet(NESSA),
         os.path.join(SPRITES, "nessa.json"): slicing().encode(),
         os.path.join(SPRITES, "corwin.png"): sheet(CORWIN),
         os.path.join(SPRITES, "corwin.json"): slicing().encode(),
         os.path.join(TILES, "worldTerrain.png"): tile_sheet(terrain_tiles()),
         os.path.join(TILES, "worldSide.png"): tile_sheet(side_tiles()),
-        os.path.join(SPRITES, "worldGroundStrip.png"): ground_strip(),
-        os.path.join(SPRITES, "worldGroundStrip.json"): (json.dumps({"frames": [{"name": "strip", "rect": [0, 0, 1, 32], "pivot": [0.5, 1.0]}]}) + "\n").encode(),
     }
+    strip = (json.dumps({"frames": [{"name": "strip", "rect": [0, 0, 1, 32], "pivot": [0.5, 1.0]}]}) + "\n").encode()
+    for name in GROUND_STRIPS:
+        out[os.path.join(SPRITES, name + ".png")] = ground_strip(name)
+        out[os.path.join(SPRITES, name + ".json")] = strip
+    return out
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    bad = False
     for path, data in outputs().items():
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                print(f"{os.path.relpath(path, ROOT)} differs from what tools/art/player_art.py draws")
-                bad = True
-        else:
-            with open(path, "wb") as f:
-                f.write(data)
-            print("wrote", os.path.relpath(path, ROOT))
-    return 1 if bad else 0
+        pngart.save(path, data)
+    return pngart.finish()
 
 
 if __name__ == "__main__":

@@ -26,6 +26,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import story_events  # noqa: E402
+import story_tiles  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENES = os.path.join(ROOT, "assets", "scenes")
@@ -55,6 +56,7 @@ PF = {
     "encounter": "EncounterRegion",
     "sky": "SkyLayers",
     "arena": "BattleArena",
+    "ground": "BattleGround",
     "battle": "BattleGrassSetup",
 }
 
@@ -700,8 +702,11 @@ def write_side(name, a, parsed, all_arrivals):
 # ------------------------------------------------------------------ world map
 
 WORLD_W, WORLD_H = 56, 40
-# Terrain ids in story_world.tsx.
-WT = {"~": 0, "g": 2, "r": 3, "d": 4, "f": 5, "s": 6, "S": 7, "m": 8, "M": 9, "h": 10, "b": 11}
+# Terrain letters and their tiles in story_world.tsx. Roads ("r", or "rd", "rs", "rf" across
+# desert, snow and woods), bridges ("b") and shores ("h") take the piece that fits their
+# neighbours (terrain_piece below).
+WT = {"~": "water", "g": "grass", "d": "desert", "f": "forest", "s": "snow", "S": "snowforest",
+      "m": "mountain", "M": "snowpeak"}
 ICON = {"village": 0, "castle": 1, "cave": 2, "gate": 3, "peak": 4, "town": 5, "harbour": 6, "tower": 7}
 
 # (name shown, icon, position name of the arrival point, scene, arrival, lock)
@@ -760,14 +765,18 @@ def world_grid():
     fill(30, 1, 52, 1, "h")
     fill(50, 2, 52, 4, "m")
 
+    def paved(t):
+        # A road cell remembers the ground it crosses: "r" on grass, "rd", "rs", "rf" elsewhere.
+        if t in ("~", "b") or t.startswith("r"):
+            return t
+        return "r" + {"d": "d", "s": "s", "S": "s", "f": "f"}.get(t, "")
+
     def road(points):
         for (x0, y0), (x1, y1) in zip(points, points[1:]):
             for x in range(min(x0, x1), max(x0, x1) + 1):
-                if g[y0][x] not in ("~", "b"):
-                    g[y0][x] = "r"
+                g[y0][x] = paved(g[y0][x])
             for y in range(min(y0, y1), max(y0, y1) + 1):
-                if g[y][x1] not in ("~", "b"):
-                    g[y][x1] = "r"
+                g[y][x1] = paved(g[y][x1])
 
     road([(28, 16), (28, 26), (9, 26)])            # castle to Halvik
     road([(28, 21), (43, 21), (43, 29)])           # castle to the goblin woods
@@ -778,15 +787,42 @@ def world_grid():
     return g
 
 
+def terrain_piece(g, x, y, entrances):
+    """The tile name for cell (x, y) of the world grid (g[y][x], y up). A road runs on to the
+    roads, bridges and entrances beside it over the ground it crosses; a bridge lies along the
+    road it carries; a shore puts its sand on the sides where the water is."""
+    t = g[y][x]
+
+    def at(cx, cy):
+        return g[cy][cx] if 0 <= cx < WORLD_W and 0 <= cy < WORLD_H else None
+
+    near = [(x, y + 1), (x + 1, y), (x, y - 1), (x - 1, y)]  # the order of story_tiles.SIDES
+    def joins(cx, cy):
+        n = at(cx, cy)
+        return n is not None and (n.startswith("r") or n == "b" or (cx, cy) in entrances)
+
+    if t.startswith("r") or t == "b":
+        mask = sum(1 << i for i, (cx, cy) in enumerate(near) if joins(cx, cy))
+        if t == "b":
+            return "bridge_ew" if mask & 0b1010 else "bridge_ns"
+        return story_tiles.road_kind(mask, {"d": "desert", "s": "snow", "f": "forest"}.get(t[1:], ""))
+    if t == "h":
+        mask = sum(1 << i for i, (cx, cy) in enumerate(near) if at(cx, cy) == "~")
+        return "shore_" + story_tiles.sides(mask) if mask else "grass"
+    return WT[t]
+
+
 def write_world(all_arrivals):
     g = world_grid()
     icons = [[0] * WORLD_W for _ in range(WORLD_H)]
     objs = []
     oid = 1
     H = WORLD_H
+    entrances = set()
     for text, icon, pos, scene, arrival, lock in ENTRANCES:
         x, y = story_events.POS[pos]
         cx, cy = int(x), int(y) + 1
+        entrances.add((cx, cy))
         if g[cy][cx] in ("~", "m", "M"):
             g[cy][cx] = "r"
         if g[int(y)][int(x)] in ("~", "m", "M"):
@@ -807,22 +843,25 @@ def write_world(all_arrivals):
         props = {"EncounterRegions.possibleEncounters": json.dumps(groups)}
         objs.append(object_xml(oid, piece, (x0 + x1) / 2, (y0 + y1) / 2, H, props))
         oid += 1
-    terrain = [[1 + WT[g[H - 1 - r][c]] for c in range(WORLD_W)] for r in range(H)]
+    terrain = [[1 + story_tiles.WORLD_IDS[terrain_piece(g, c, H - 1 - r, entrances)] for c in range(WORLD_W)]
+               for r in range(H)]
     s = settings(MUSIC_WORLD, opening="WorldMap_Opening", keys="%keys_HalvikTemple")
+    icons_gid = 1 + len(story_tiles.WORLD)
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            f'<map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" '
            f'width="{WORLD_W}" height="{H}" tilewidth="{T}" tileheight="{T}" infinite="0" nextlayerid="4" '
            f'nextobjectid="{oid}">',
            " <properties>", "\n".join(prop_xml(k, v) for k, v in s.items()), " </properties>",
            ' <tileset firstgid="1" source="../tiles/story_world.tsx"/>',
-           f' <tileset firstgid="{1 + 12}" source="../tiles/story_worldicons.tsx"/>',
+           f' <tileset firstgid="{icons_gid}" source="../tiles/story_worldicons.tsx"/>',
            f' <layer id="1" name="Terrain" width="{WORLD_W}" height="{H}">',
            '  <properties>\n   <property name="collision" type="bool" value="true"/>\n'
            '   <property name="tag" value="Terrain"/>\n  </properties>',
            '  <data encoding="csv">', layer_csv(terrain, WORLD_W, H), "</data>", " </layer>",
            f' <layer id="2" name="Places" width="{WORLD_W}" height="{H}">',
            '  <data encoding="csv">',
-           layer_csv([[v + 12 if v else 0 for v in row] for row in icons], WORLD_W, H), "</data>", " </layer>",
+           layer_csv([[v + icons_gid - 1 if v else 0 for v in row] for row in icons], WORLD_W, H), "</data>",
+           " </layer>",
            ' <objectgroup id="3" name="Objects">'] + objs + [" </objectgroup>", "</map>"]
     with open(os.path.join(SCENES, "WorldMap.tmx"), "w") as f:
         f.write("\n".join(out) + "\n")
@@ -831,16 +870,17 @@ def write_world(all_arrivals):
 # ------------------------------------------------------------------ battle areas
 
 BATTLES = {
-    # scene: (theme, the three enemies: weak, middling, strong)
-    "BattleDesert": ("mountain", ["ScorpionEnemy", "WaspEnemy", "Goblin"]),
-    "BattleForest": ("forest", ["FuzzyEnemy", "WaspEnemy", "Goblin"]),
-    "BattleSnow": ("snow", ["MusicalNoteEnemy", "GhostEnemy", "JellyfishEnemy"]),
+    # scene: (theme, the three enemies: weak, middling, strong, the ground strip over the
+    # arena's grass or None to keep the grass)
+    "BattleDesert": ("mountain", ["ScorpionEnemy", "WaspEnemy", "Goblin"], "worldGroundStripDesert"),
+    "BattleForest": ("forest", ["FuzzyEnemy", "WaspEnemy", "Goblin"], None),
+    "BattleSnow": ("snow", ["MusicalNoteEnemy", "GhostEnemy", "JellyfishEnemy"], "worldGroundStripSnow"),
 }
 # What BattleGrass (the player folder's) should hold for the regions above.
 BATTLE_GRASS = ["FuzzyEnemy", "MusicalNoteEnemy", "Goblin"]
 
 
-def write_battle(name, theme, enemies):
+def write_battle(name, theme, enemies, ground_strip):
     w, h = 30, 12
     deco = [[0] * w for _ in range(h)]
     rnd = [3, 11, 19, 25]
@@ -862,10 +902,15 @@ def write_battle(name, theme, enemies):
         f'  <object id="3" name="Way back" type="{PF["toworld"]}" x="{28.5 * T}" y="{h * T}">\n   <properties>\n'
         + prop_xml("ReturnToWorldMap.useSavePos", True, "    ") + "\n   </properties>\n   <point/>\n  </object>",
     ]
+    if ground_strip:
+        objs.append(f'  <object id="4" name="Ground" type="{PF["ground"]}" x="{14 * T}" y="{h * T}">\n   <properties>\n'
+                    + prop_xml("SpriteRenderer.sprite", ground_strip, "    ")
+                    + "\n   </properties>\n   <point/>\n  </object>")
     s = settings(MUSIC_BATTLE)
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            f'<map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" '
-           f'width="{w}" height="{h}" tilewidth="{T}" tileheight="{T}" infinite="0" nextlayerid="4" nextobjectid="4">',
+           f'width="{w}" height="{h}" tilewidth="{T}" tileheight="{T}" infinite="0" nextlayerid="4" '
+           f'nextobjectid="{len(objs) + 1}">',
            " <properties>", "\n".join(prop_xml(k, v) for k, v in s.items()), " </properties>",
            f' <tileset firstgid="1" source="../tiles/story_{theme}.tsx"/>',
            f' <layer id="1" name="Deco" width="{w}" height="{h}">', '  <data encoding="csv">',
@@ -911,8 +956,8 @@ def main():
             continue
         write_side(n, a, parsed[n], arrivals)
     write_world(arrivals)
-    for n, (theme, enemies) in BATTLES.items():
-        write_battle(n, theme, enemies)
+    for n, (theme, enemies, ground_strip) in BATTLES.items():
+        write_battle(n, theme, enemies, ground_strip)
     check_prefabs()
     print(f"{len(AREAS)} areas, the world map and {len(BATTLES)} battle areas written to {SCENES}")
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the story's tile sets and character sprites. Standard library only (PNG via zlib).
 
-    python3 tools/art/story_tiles.py
+    python3 tools/art/story_tiles.py [--check]
 
 Writes, below assets/:
 - tiles/story_<theme>.png and .tsx for the side-view themes village, forest, cave, castle,
@@ -10,19 +10,20 @@ Writes, below assets/:
 - tiles/story_world.png and .tsx: the world-map terrain. Each tile carries "terrainType"
   (Water, Grass, Desert, Forest, Snow, SnowForest) and the collider type "LOLWUT" (water,
   mountains and cliffs are "Grid", so the hero cannot walk on them); water is animated.
+  Roads, bridges and shores come in one piece per way they join their neighbours (road_ne,
+  bridge_ew, shore_sw...), roads also per ground they cross (desertroad_ew...):
+  tools/art/story_maps.py picks the piece from the cells around.
 - tiles/story_worldicons.png and .tsx: towns, castles, caves and peaks drawn over the terrain.
 - sprites/story_people.png and .json: the story's characters and props, 16 x 24, feet at
   the bottom (pivot 0.5, 0).
 """
-import json
 import math
 import os
-import struct
-import zlib
+import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-TILES = os.path.join(ROOT, "assets", "tiles")
-SPRITES = os.path.join(ROOT, "assets", "sprites")
+import pngart
+from pngart import SPRITES, TILES, Canvas, hexc, noise, shade
+
 T = 16
 
 # Slot layout shared by the side-view themes (index = tile id in the .tsx).
@@ -61,68 +62,6 @@ THEMES = {
 }
 
 
-def write_png(path, w, h, px):
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in px)
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def hexc(s, a=255):
-    s = s.lstrip("#")
-    return (int(s[0:2], 16), int(s[2:4], 16), int(s[4:6], 16), a)
-
-
-def noise(x, y, seed):
-    n = (x * 374761393 + y * 668265263 + seed * 144269) & 0xFFFFFFFF
-    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
-    return ((n ^ (n >> 16)) & 0xFF) / 255.0
-
-
-def shade(c, k):
-    return tuple(max(0, min(255, int(v * k))) for v in c[:3]) + (c[3],)
-
-
-def mix(a, b, t):
-    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3)) + (255,)
-
-
-CLEAR = (0, 0, 0, 0)
-
-
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[CLEAR] * w for _ in range(h)]
-
-    def put(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(max(0, y0), min(self.h, y1)):
-            for x in range(max(0, x0), min(self.w, x1)):
-                self.px[y][x] = c
-
-    def disc(self, cx, cy, r, c):
-        for y in range(int(cy - r) - 1, int(cy + r) + 2):
-            for x in range(int(cx - r) - 1, int(cx + r) + 2):
-                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
-                    self.put(x, y, c)
-
-    def blit(self, other, ox, oy):
-        for y in range(other.h):
-            for x in range(other.w):
-                if other.px[y][x][3]:
-                    self.put(ox + x, oy + y, other.px[y][x])
-
-
 # ------------------------------------------------------------------ side-view tiles
 
 def textured(c, base, seed, lo=0.82, hi=0.28):
@@ -137,7 +76,7 @@ def tile_fill(p, theme, variant=0):
     textured(c, soil, 3 + variant)
     for i in range(4):  # pebbles
         x, y = int(noise(i, variant, 7) * 14) + 1, int(noise(variant, i, 8) * 14) + 1
-        c.rect(x, y, x + 2, y + 1, shade(hexc(p["rock"]), 1.1))
+        c.rect(x, y, x + 1, y, shade(hexc(p["rock"]), 1.1))
     return c
 
 
@@ -157,7 +96,7 @@ def tile_top(p, theme, variant=0):
             c.put(x, 0, hexc("#ffffff"))
     if theme == "mountain" and variant:
         for x in range(2, 14, 5):
-            c.rect(x, 1, x + 2, 3, hexc(p["accent"]))
+            c.rect(x, 1, x + 1, 2, hexc(p["accent"]))
     return c
 
 
@@ -193,10 +132,10 @@ def tile_back(p, theme, variant=0):
         textured(c, base, 33, 0.9, 0.15)
     if variant:
         if theme in ("village", "castle"):
-            c.rect(4, 3, 12, 12, shade(base, 0.45))
-            c.rect(5, 4, 11, 11, hexc(p["light"]))
-            c.rect(7, 4, 9, 11, shade(base, 0.45))
-            c.rect(5, 7, 11, 8, shade(base, 0.45))
+            c.rect(4, 3, 11, 11, shade(base, 0.45))
+            c.rect(5, 4, 10, 10, hexc(p["light"]))
+            c.rect(7, 4, 8, 10, shade(base, 0.45))
+            c.rect(5, 7, 10, 7, shade(base, 0.45))
         else:
             for i in range(7):  # cracks
                 c.put(3 + i, 4 + (i * 7) % 5, shade(base, 0.5))
@@ -218,11 +157,11 @@ def tile_platform(p, theme):
     col = hexc(p["wood"]) if theme in ("village", "forest", "castle") else hexc(p["rock"])
     if theme == "snow":
         col = hexc("#a8d8f0")
-    c.rect(0, 0, T, 5, col)
-    c.rect(0, 0, T, 1, shade(col, 1.3))
-    c.rect(0, 4, T, 5, shade(col, 0.55))
+    c.rect(0, 0, T - 1, 4, col)
+    c.rect(0, 0, T - 1, 0, shade(col, 1.3))
+    c.rect(0, 4, T - 1, 4, shade(col, 0.55))
     for x in (3, 12):
-        c.rect(x, 5, x + 1, 8, shade(col, 0.6))
+        c.rect(x, 5, x, 7, shade(col, 0.6))
     return c
 
 
@@ -230,18 +169,18 @@ def tile_decoA(p, theme):
     c = Canvas(T, T)
     if theme in ("village", "forest", "snow"):
         trunk = hexc(p["wood"]) if theme != "forest" else hexc("#3a2a1e")
-        c.rect(5, 0, 11, T, trunk)
+        c.rect(5, 0, 10, T - 1, trunk)
         for y in range(0, T, 3):
             c.put(6 + y % 4, y, shade(trunk, 0.6))
-        c.rect(5, 0, 6, T, shade(trunk, 0.7))
+        c.rect(5, 0, 5, T - 1, shade(trunk, 0.7))
     elif theme == "mountain":
-        c.rect(6, 2, 10, T, hexc("#d8d0c0"))  # a bone pillar
+        c.rect(6, 2, 9, T - 1, hexc("#d8d0c0"))  # a bone pillar
         c.disc(8, 3, 3, hexc("#e8e0d0"))
     else:
         stone = hexc(p["rock"])
-        c.rect(4, 0, 12, T, stone)
-        c.rect(4, 0, 5, T, shade(stone, 1.25))
-        c.rect(11, 0, 12, T, shade(stone, 0.6))
+        c.rect(4, 0, 11, T - 1, stone)
+        c.rect(4, 0, 4, T - 1, shade(stone, 1.25))
+        c.rect(11, 0, 11, T - 1, shade(stone, 0.6))
     return c
 
 
@@ -252,8 +191,8 @@ def tile_canopy(p, theme):
         if theme == "snow":  # pine
             for y in range(T):
                 half = 1 + (y % 8)
-                c.rect(8 - half, y, 8 + half, y + 1, shade(leaf, 0.9 + 0.2 * noise(0, y, 5)))
-            c.rect(6, 0, 10, 2, hexc("#ffffff"))
+                c.rect(8 - half, y, 8 + half - 1, y, shade(leaf, 0.9 + 0.2 * noise(0, y, 5)))
+            c.rect(6, 0, 9, 1, hexc("#ffffff"))
         else:
             c.disc(8, 9, 7.5, leaf)
             for i in range(10):
@@ -263,11 +202,11 @@ def tile_canopy(p, theme):
                     c.put(int(noise(i, 3, 42) * 14) + 1, int(noise(i, 4, 42) * 10) + 4, hexc(p["accent"]))
     else:
         stone = hexc(p["rock"])
-        c.rect(2, 8, 14, T, stone)
-        c.rect(2, 8, 14, 10, shade(stone, 1.3))
+        c.rect(2, 8, 13, T - 1, stone)
+        c.rect(2, 8, 13, 9, shade(stone, 1.3))
         if theme == "castle":
             for x in (2, 7, 12):
-                c.rect(x, 4, x + 2, 8, stone)
+                c.rect(x, 4, x + 1, 7, stone)
     return c
 
 
@@ -275,24 +214,24 @@ def tile_decoB(p, theme):
     c = Canvas(T, T)
     acc = hexc(p["leaf"]) if theme in ("village", "forest") else hexc(p["accent"])
     if theme == "castle":  # banner
-        c.rect(3, 0, 13, 12, hexc(p["leaf"]))
-        c.rect(3, 0, 13, 1, hexc(p["accent"]))
-        c.rect(7, 4, 9, 8, hexc(p["accent"]))
+        c.rect(3, 0, 12, 11, hexc(p["leaf"]))
+        c.rect(3, 0, 12, 0, hexc(p["accent"]))
+        c.rect(7, 4, 8, 7, hexc(p["accent"]))
         for x in range(3, 13):
             if x % 2:
                 c.put(x, 12, hexc(p["leaf"]))
     elif theme in ("cave", "snow"):  # crystal / icicle
         for y in range(12):
             half = max(0, 4 - y // 3)
-            c.rect(8 - half, y, 8 + half, y + 1, shade(acc, 0.8 + 0.04 * y))
+            c.rect(8 - half, y, 8 + half - 1, y, shade(acc, 0.8 + 0.04 * y))
     elif theme == "mountain":  # lava glow crack
         for x in range(T):
             y = 8 + int(3 * math.sin(x / 2.0))
-            c.rect(x, y, x + 1, y + 2, hexc(p["accent"]))
+            c.rect(x, y, x, y + 1, hexc(p["accent"]))
     else:  # hanging leaves
         for x in range(0, T, 2):
             length = 4 + int(noise(x, 0, 51) * 9)
-            c.rect(x, 0, x + 2, length, shade(acc, 0.8 + 0.3 * noise(x, 1, 52)))
+            c.rect(x, 0, x + 1, length - 1, shade(acc, 0.8 + 0.3 * noise(x, 1, 52)))
     return c
 
 
@@ -309,24 +248,24 @@ def tile_decoC(p, theme):
         c.disc(8, 13, 6, hexc("#ffffff"))
         c.disc(6, 12, 3, hexc("#e8f0ff"))
     elif theme == "mountain":
-        c.rect(3, 12, 13, 16, hexc("#d8d0c0"))  # bones
+        c.rect(3, 12, 12, 15, hexc("#d8d0c0"))  # bones
         c.disc(5, 12, 2, hexc("#e8e0d0"))
     else:  # stalagmite / rubble
         rock = hexc(p["rock"])
         for y in range(4, T):
             half = (y - 4) // 2
-            c.rect(8 - half, y, 8 + half + 1, y + 1, shade(rock, 0.9 + 0.2 * noise(0, y, 61)))
+            c.rect(8 - half, y, 8 + half, y, shade(rock, 0.9 + 0.2 * noise(0, y, 61)))
     return c
 
 
 def tile_door(p, theme):
     c = Canvas(T, T)
     frame = hexc(p["rock"]) if theme not in ("village",) else hexc(p["wood"])
-    c.rect(1, 0, 15, T, shade(frame, 0.7))
-    c.rect(3, 2, 13, T, hexc(p["wood"]))
+    c.rect(1, 0, 14, T - 1, shade(frame, 0.7))
+    c.rect(3, 2, 12, T - 1, hexc(p["wood"]))
     for x in (5, 8, 11):
-        c.rect(x, 2, x + 1, T, shade(hexc(p["wood"]), 0.65))
-    c.rect(10, 9, 12, 11, hexc(p["light"]))
+        c.rect(x, 2, x, T - 1, shade(hexc(p["wood"]), 0.65))
+    c.rect(10, 9, 11, 10, hexc(p["light"]))
     return c
 
 
@@ -346,11 +285,11 @@ def tile_window(p, theme):
     c = Canvas(T, T)
     light = hexc(p["light"])
     if theme in ("village", "castle"):
-        c.rect(7, 0, 9, 6, hexc("#333333"))  # a hanging lamp
-        c.rect(5, 6, 11, 12, shade(light, 0.8))
-        c.rect(6, 7, 10, 11, light)
+        c.rect(7, 0, 8, 5, hexc("#333333"))  # a hanging lamp
+        c.rect(5, 6, 10, 11, shade(light, 0.8))
+        c.rect(6, 7, 9, 10, light)
     else:  # a torch
-        c.rect(7, 7, 9, T, hexc(p["wood"]))
+        c.rect(7, 7, 8, T - 1, hexc(p["wood"]))
         c.disc(8, 5, 3, hexc("#ff8a2a"))
         c.disc(8, 5, 1.6, light)
     return c
@@ -359,9 +298,9 @@ def tile_window(p, theme):
 def tile_sign(p, theme):
     c = Canvas(T, T)
     wood = hexc(p["wood"]) if theme != "snow" else hexc("#7a5a3a")
-    c.rect(7, 6, 9, T, shade(wood, 0.8))
-    c.rect(2, 2, 14, 8, wood)
-    c.rect(2, 2, 14, 3, shade(wood, 1.3))
+    c.rect(7, 6, 8, T - 1, shade(wood, 0.8))
+    c.rect(2, 2, 13, 7, wood)
+    c.rect(2, 2, 13, 2, shade(wood, 1.3))
     for x in range(4, 12, 2):
         c.put(x, 5, shade(wood, 0.5))
     return c
@@ -379,10 +318,8 @@ def side_tiles(theme):
 
 def write_sheet(name, tiles, columns, tsx_tiles):
     rows = (len(tiles) + columns - 1) // columns
-    sheet = Canvas(columns * T, rows * T)
-    for i, t in enumerate(tiles):
-        sheet.blit(t, (i % columns) * T, (i // columns) * T)
-    write_png(os.path.join(TILES, name + ".png"), sheet.w, sheet.h, sheet.px)
+    sheet = pngart.pack(tiles, T, T, columns)
+    pngart.save_png(os.path.join(TILES, name + ".png"), sheet)
     lines = [
         '<?xml version="1.0" encoding="UTF-8"?>',
         f'<tileset version="1.8" tiledversion="1.8.2" name="{name}" tilewidth="{T}" tileheight="{T}" '
@@ -391,8 +328,7 @@ def write_sheet(name, tiles, columns, tsx_tiles):
     ]
     lines += tsx_tiles
     lines.append("</tileset>")
-    with open(os.path.join(TILES, name + ".tsx"), "w") as f:
-        f.write("\n".join(lines) + "\n")
+    pngart.save(os.path.join(TILES, name + ".tsx"), "\n".join(lines) + "\n")
 
 
 def side_tsx():
@@ -412,21 +348,71 @@ def side_tsx():
 
 # ------------------------------------------------------------------ world map
 
+# Sides of a world cell as the bits of a mask: for a road, the neighbours it runs on to; for a
+# shore, the neighbours that are water. North is up in the picture and +y in the world.
+SIDES = "nesw"
+
+
+def sides(mask):
+    return "".join(side for i, side in enumerate(SIDES) if mask >> i & 1)
+
+
+def road_kind(mask, ground=""):
+    """The road piece joining the sides in mask: "road_ne", "desertroad_ew", "road_spot"..."""
+    return ground + "road_" + (sides(mask) or "spot")
+
+
+def side_mask(letters):
+    return sum(1 << SIDES.index(ch) for ch in letters if ch in SIDES)
+
+
 WORLD = [
-    # (name, terrainType, collider, painter)
+    # (name, terrainType, collider); the first twelve keep their ids from before roads joined
     ("water", "Water", "Grid"),
     ("water2", "Water", "Grid"),
     ("grass", "Grass", "None"),
-    ("road", "Grass", "None"),
+    ("road_ns", "Grass", "None"),
     ("desert", "Desert", "None"),
     ("forest", "Forest", "None"),
     ("snow", "Snow", "None"),
     ("snowforest", "SnowForest", "None"),
     ("mountain", "Grass", "Grid"),
     ("snowpeak", "Snow", "Grid"),
-    ("shore", "Grass", "None"),
-    ("bridge", "Grass", "None"),
+    ("shore_s", "Grass", "None"),
+    ("bridge_ns", "Grass", "None"),
 ]
+# Roads join their neighbours whichever way they run; shores put their sand on the water's side.
+WORLD += [(road_kind(m), "Grass", "None") for m in range(16) if road_kind(m) != "road_ns"]
+WORLD += [("bridge_ew", "Grass", "None")]
+WORLD += [("shore_" + sides(m), "Grass", "None") for m in range(1, 16) if sides(m) != "s"]
+# Roads through the desert, the snow and the woods keep the ground they cross at their sides.
+# They count as "Grass" underfoot like every road.
+ROAD_GROUNDS = ("desert", "snow", "forest")
+WORLD += [(road_kind(m, g), "Grass", "None") for g in ROAD_GROUNDS for m in range(16)]
+WORLD_IDS = {kind: i for i, (kind, _, _) in enumerate(WORLD)}
+
+ROAD = hexc("#c8a870")
+SAND = hexc("#e8d8a0")
+
+
+def road(c, mask):
+    """A road six pixels wide through the middle of the cell, with an arm to each side in mask
+    reaching the cell's edge, so neighbouring pieces meet whichever way the road turns. Its
+    edge against the grass is a shade darker."""
+    lo, hi = 5, 10
+
+    def on_road(x, y):
+        if not (0 <= x < T and 0 <= y < T):
+            return True  # past the cell's edge only an arm reaches, and it goes on there
+        inx, iny = lo <= x <= hi, lo <= y <= hi
+        return (inx and iny) or (inx and y < lo and mask & 1) or (iny and x > hi and mask & 2) \
+            or (inx and y > hi and mask & 4) or (iny and x < lo and mask & 8)
+
+    for y in range(T):
+        for x in range(T):
+            if on_road(x, y):
+                edge = not all(on_road(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+                c.put(x, y, shade(ROAD, (0.75 if edge else 0.9) + 0.2 * noise(x, y, 83)))
 
 
 def world_tile(kind):
@@ -437,22 +423,34 @@ def world_tile(kind):
             for x in range(T):
                 wave = (x + y * 2 + phase) % 8 == 0 and (y + phase) % 4 == 0
                 c.put(x, y, hexc("#8fd0ff") if wave else shade(hexc("#2f6fc0"), 0.9 + 0.15 * noise(x, y, 81)))
-    elif kind in ("grass", "shore"):
+    elif kind == "grass" or kind.startswith("shore_"):
         textured(c, hexc("#5fb24a"), 82, 0.85, 0.25)
-        if kind == "shore":
-            c.rect(0, 13, T, T, hexc("#e8d8a0"))
-    elif kind == "road":
-        textured(c, hexc("#5fb24a"), 82, 0.85, 0.25)
-        for y in range(T):
-            for x in range(5, 11):
-                c.put(x, y, shade(hexc("#c8a870"), 0.9 + 0.2 * noise(x, y, 83)))
-    elif kind == "bridge":
+        mask = side_mask(kind[6:]) if kind != "grass" else 0
+        for bit, (x0, y0, x1, y1) in enumerate(((0, 0, T - 1, 2), (13, 0, T - 1, T - 1),
+                                                 (0, 13, T - 1, T - 1), (0, 0, 2, T - 1))):
+            if mask >> bit & 1:
+                c.rect(x0, y0, x1, y1, SAND)
+    elif "road_" in kind:
+        ground, _, letters = kind.partition("road_")
+        if ground == "forest":
+            textured(c, hexc("#3f8a35"), 85, 0.8, 0.2)  # the floor between the trees
+        else:
+            c = world_tile(ground or "grass")
+        road(c, 0 if letters == "spot" else side_mask(letters))
+    elif kind.startswith("bridge_"):
         for y in range(T):
             for x in range(T):
                 c.put(x, y, shade(hexc("#2f6fc0"), 0.95))
-        c.rect(3, 0, 13, T, hexc("#8a5a34"))
-        for y in range(0, T, 3):
-            c.rect(3, y, 13, y + 1, hexc("#5a3a22"))
+        # Planks laid across the way, the gaps between them running across too.
+        wood, gap = hexc("#8a5a34"), hexc("#5a3a22")
+        if kind == "bridge_ns":
+            c.rect(3, 0, 12, T - 1, wood)
+            for y in range(0, T, 3):
+                c.rect(3, y, 12, y, gap)
+        else:
+            c.rect(0, 3, T - 1, 12, wood)
+            for x in range(0, T, 3):
+                c.rect(x, 3, x, 12, gap)
     elif kind == "desert":
         textured(c, hexc("#e0c070"), 84, 0.9, 0.18)
         for x in range(T):
@@ -469,13 +467,13 @@ def world_tile(kind):
         for cx in (4, 11):
             for y in range(3, 13):
                 half = (y - 3) // 3 + 1
-                c.rect(cx - half, y, cx + half, y + 1, hexc("#2f5f4a"))
+                c.rect(cx - half, y, cx + half - 1, y, hexc("#2f5f4a"))
     elif kind in ("mountain", "snowpeak"):
         textured(c, hexc("#5fb24a") if kind == "mountain" else hexc("#eef4ff"), 87, 0.85, 0.2)
         for y in range(2, T):
             half = (y - 2) // 2 + 1
-            c.rect(8 - half, y, 8 + half, y + 1, shade(hexc("#8a7a6a"), 0.85 + 0.1 * (y % 3)))
-        c.rect(7, 2, 9, 5, hexc("#ffffff"))
+            c.rect(8 - half, y, 8 + half - 1, y, shade(hexc("#8a7a6a"), 0.85 + 0.1 * (y % 3)))
+        c.rect(7, 2, 8, 4, hexc("#ffffff"))
     return c
 
 
@@ -487,32 +485,32 @@ def world_icon(kind):
     wall, roof, dark = hexc("#e8dcc0"), hexc("#c8453a"), hexc("#2a2030")
     if kind in ("village", "town", "harbour"):
         for ox in ((2, 9) if kind != "village" else (4,)):
-            c.rect(ox, 8, ox + 6, 14, wall)
+            c.rect(ox, 8, ox + 5, 13, wall)
             for y in range(4, 8):
-                c.rect(ox + (7 - y) - 3 + 3, y, ox + 6 - (7 - y) + 0, y + 1, roof)
-            c.rect(ox + 2, 10, ox + 4, 14, dark)
+                c.rect(ox + (7 - y) - 3 + 3, y, ox + 6 - (7 - y) + -1, y, roof)
+            c.rect(ox + 2, 10, ox + 3, 13, dark)
         if kind == "harbour":
-            c.rect(0, 14, T, T, hexc("#2f6fc0"))
+            c.rect(0, 14, T - 1, T - 1, hexc("#2f6fc0"))
     elif kind in ("castle", "tower"):
         stone = hexc("#9a9aa8") if kind == "castle" else hexc("#5a4a5a")
-        c.rect(2, 5, 14, 15, stone)
+        c.rect(2, 5, 13, 14, stone)
         for x in (2, 6, 10):
-            c.rect(x, 3, x + 3, 5, stone)
-        c.rect(6, 9, 10, 15, dark)
-        c.rect(7, 0, 8, 4, hexc("#6a4228"))
-        c.rect(8, 0, 11, 2, roof if kind == "castle" else hexc("#55aa33"))
+            c.rect(x, 3, x + 2, 4, stone)
+        c.rect(6, 9, 9, 14, dark)
+        c.rect(7, 0, 7, 3, hexc("#6a4228"))
+        c.rect(8, 0, 10, 1, roof if kind == "castle" else hexc("#55aa33"))
     elif kind == "cave":
         c.disc(8, 11, 7, hexc("#7a6a5a"))
         c.disc(8, 13, 4, dark)
     elif kind == "gate":
-        c.rect(2, 3, 14, 15, hexc("#6a5a4a"))
-        c.rect(5, 7, 11, 15, hexc("#3a2a28"))
-        c.rect(7, 9, 9, 11, hexc("#ffcc33"))
+        c.rect(2, 3, 13, 14, hexc("#6a5a4a"))
+        c.rect(5, 7, 10, 14, hexc("#3a2a28"))
+        c.rect(7, 9, 8, 10, hexc("#ffcc33"))
     elif kind == "peak":
         for y in range(1, 15):
             half = y // 2 + 1
-            c.rect(8 - half, y, 8 + half, y + 1, hexc("#5a3a32"))
-        c.rect(6, 1, 10, 4, hexc("#ff5a1a"))
+            c.rect(8 - half, y, 8 + half - 1, y, hexc("#5a3a32"))
+        c.rect(6, 1, 9, 3, hexc("#ff5a1a"))
     return c
 
 
@@ -525,87 +523,72 @@ PEOPLE = ["oren", "pip", "mira", "hagen", "tam", "valdric", "bram", "ilse", "els
 def person(hair, skin, coat, legs, hat=None, crown=False, dress=False, small=False, beard=None):
     c = Canvas(16, 24)
     top = 6 if small else 0
-    c.rect(5, top + 3, 11, top + 9, hexc(skin))          # head
-    c.rect(5, top + 2, 11, top + 4, hexc(hair))          # hair
-    c.rect(6, top + 5, 7, top + 6, hexc("#20202a"))      # eyes
-    c.rect(9, top + 5, 10, top + 6, hexc("#20202a"))
+    c.rect(5, top + 3, 10, top + 8, hexc(skin))          # head
+    c.rect(5, top + 2, 10, top + 3, hexc(hair))          # hair
+    c.rect(6, top + 5, 6, top + 5, hexc("#20202a"))      # eyes
+    c.rect(9, top + 5, 9, top + 5, hexc("#20202a"))
     if beard:
-        c.rect(5, top + 7, 11, top + 10, hexc(beard))
+        c.rect(5, top + 7, 10, top + 9, hexc(beard))
     if hat:
-        c.rect(4, top + 1, 12, top + 3, hexc(hat))
-        c.rect(6, top - 1 if top else 0, 10, top + 1, hexc(hat))
+        c.rect(4, top + 1, 11, top + 2, hexc(hat))
+        c.rect(6, top - 1 if top else 0, 9, top, hexc(hat))
     if crown:
-        c.rect(5, top + 0, 11, top + 2, hexc("#ffd040"))
+        c.rect(5, top + 0, 10, top + 1, hexc("#ffd040"))
         for x in (5, 8, 10):
             c.put(x, max(0, top - 1), hexc("#ffd040"))
     body_bottom = 21 if not dress else 24
-    c.rect(4, top + 9, 12, body_bottom, hexc(coat))      # body
-    c.rect(3, top + 10, 4, top + 16, hexc(skin))         # hands
-    c.rect(12, top + 10, 13, top + 16, hexc(skin))
+    c.rect(4, top + 9, 11, body_bottom - 1, hexc(coat))      # body
+    c.rect(3, top + 10, 3, top + 15, hexc(skin))         # hands
+    c.rect(12, top + 10, 12, top + 15, hexc(skin))
     if not dress:
-        c.rect(5, 21, 7, 24, hexc(legs))
-        c.rect(9, 21, 11, 24, hexc(legs))
-    outline(c)
+        c.rect(5, 21, 6, 23, hexc(legs))
+        c.rect(9, 21, 10, 23, hexc(legs))
+    c.outline(alpha_above=0)
     return c
-
-
-def outline(c, col=(24, 16, 28, 255)):
-    edges = []
-    for y in range(c.h):
-        for x in range(c.w):
-            if c.px[y][x][3]:
-                continue
-            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                nx, ny = x + dx, y + dy
-                if 0 <= nx < c.w and 0 <= ny < c.h and c.px[ny][nx][3] and c.px[ny][nx] != col:
-                    edges.append((x, y))
-                    break
-    for x, y in edges:
-        c.put(x, y, col)
 
 
 def prop(kind):
     c = Canvas(16, 24)
     if kind == "doll":
-        c.rect(6, 12, 10, 16, hexc("#f0d0b0"))
-        c.rect(5, 11, 11, 13, hexc("#d8a040"))
-        c.rect(5, 16, 11, 22, hexc("#d05080"))
-        c.rect(6, 22, 7, 24, hexc("#f0d0b0"))
-        c.rect(9, 22, 10, 24, hexc("#f0d0b0"))
+        c.rect(6, 12, 9, 15, hexc("#f0d0b0"))
+        c.rect(5, 11, 10, 12, hexc("#d8a040"))
+        c.rect(5, 16, 10, 21, hexc("#d05080"))
+        c.rect(6, 22, 6, 23, hexc("#f0d0b0"))
+        c.rect(9, 22, 9, 23, hexc("#f0d0b0"))
     elif kind == "altar":
-        c.rect(1, 14, 15, 24, hexc("#a8b8c8"))
-        c.rect(0, 12, 16, 15, hexc("#c8d8e8"))
-        c.rect(5, 4, 11, 12, hexc("#8fd8ff", 160))
+        c.rect(1, 14, 14, 23, hexc("#a8b8c8"))
+        c.rect(0, 12, 15, 14, hexc("#c8d8e8"))
+        c.rect(5, 4, 10, 11, hexc("#8fd8ff", 160))
     elif kind == "hoard":
         for i in range(14):
             x, y = 1 + int(noise(i, 0, 91) * 13), 14 + int(noise(i, 1, 91) * 9)
             c.disc(x, y, 2, hexc("#ffd040"))
-        c.rect(4, 16, 12, 24, hexc("#8a5a34"))
-        c.rect(4, 16, 12, 18, hexc("#ffd040"))
+        c.rect(4, 16, 11, 23, hexc("#8a5a34"))
+        c.rect(4, 16, 11, 17, hexc("#ffd040"))
     elif kind == "falcon":
-        c.rect(5, 14, 11, 20, hexc("#8a6a4a"))
-        c.rect(2, 15, 5, 17, hexc("#6a4a3a"))
-        c.rect(11, 15, 14, 17, hexc("#6a4a3a"))
-        c.rect(10, 12, 13, 15, hexc("#8a6a4a"))
+        c.rect(5, 14, 10, 19, hexc("#8a6a4a"))
+        c.rect(2, 15, 4, 16, hexc("#6a4a3a"))
+        c.rect(11, 15, 13, 16, hexc("#6a4a3a"))
+        c.rect(10, 12, 12, 14, hexc("#8a6a4a"))
         c.put(13, 13, hexc("#ffcc33"))
-        c.rect(6, 20, 7, 24, hexc("#ffcc33"))
-        c.rect(9, 20, 10, 24, hexc("#ffcc33"))
+        c.rect(6, 20, 6, 23, hexc("#ffcc33"))
+        c.rect(9, 20, 9, 23, hexc("#ffcc33"))
     elif kind == "sign":
-        c.rect(7, 12, 9, 24, hexc("#6a4a2a"))
-        c.rect(1, 6, 15, 14, hexc("#9a6a3a"))
+        c.rect(7, 12, 8, 23, hexc("#6a4a2a"))
+        c.rect(1, 6, 14, 13, hexc("#9a6a3a"))
         for x in range(3, 13, 2):
             c.put(x, 10, hexc("#3a2a1a"))
     elif kind == "keyzeth":
         c.disc(8, 10, 4, hexc("#8fd8ff"))
         c.disc(8, 10, 2, hexc("#ffffff", 0))
-        c.rect(7, 14, 9, 23, hexc("#8fd8ff"))
-        c.rect(9, 19, 12, 20, hexc("#8fd8ff"))
-        c.rect(9, 22, 11, 23, hexc("#8fd8ff"))
+        c.rect(7, 14, 8, 22, hexc("#8fd8ff"))
+        c.rect(9, 19, 11, 19, hexc("#8fd8ff"))
+        c.rect(9, 22, 10, 22, hexc("#8fd8ff"))
     elif kind == "stone":
-        c.rect(3, 8, 13, 24, hexc("#8a8a94"))
-        c.rect(5, 12, 11, 13, hexc("#3a3a44"))
-        c.rect(5, 16, 11, 17, hexc("#3a3a44"))
-    outline(c)
+        c.rect(3, 8, 12, 23, hexc("#8a8a94"))
+        c.rect(5, 12, 10, 12, hexc("#3a3a44"))
+        c.rect(5, 16, 10, 16, hexc("#3a3a44"))
+    c.outline(alpha_above=0)
     return c
 
 
@@ -626,17 +609,12 @@ def people():
     frames = []
     for name in PEOPLE:
         frames.append(looks[name] if name in looks else prop(name))
-    sheet = Canvas(16 * len(frames), 24)
-    for i, f in enumerate(frames):
-        sheet.blit(f, i * 16, 0)
-    write_png(os.path.join(SPRITES, "story_people.png"), sheet.w, sheet.h, sheet.px)
-    with open(os.path.join(SPRITES, "story_people.json"), "w") as f:
-        json.dump({"pivot": [0.5, 0.0], "grid": {"width": 16, "height": 24}, "names": PEOPLE}, f, indent=2)
-        f.write("\n")
+    pngart.save_png(os.path.join(SPRITES, "story_people.png"), pngart.pack(frames, 16, 24))
+    pngart.save_json(os.path.join(SPRITES, "story_people.json"),
+                     {"pivot": [0.5, 0.0], "grid": {"width": 16, "height": 24}, "names": PEOPLE})
 
 
 def main():
-    os.makedirs(TILES, exist_ok=True)
     for theme in THEMES:
         write_sheet("story_" + theme, side_tiles(theme), 8, side_tsx())
     world = [world_tile(k) for k, _, _ in WORLD]
@@ -649,11 +627,12 @@ def main():
             tsx += ['  <animation>', '   <frame tileid="0" duration="600"/>',
                     '   <frame tileid="1" duration="600"/>', '  </animation>']
         tsx.append(' </tile>')
-    write_sheet("story_world", world, len(world), tsx)
+    write_sheet("story_world", world, 16, tsx)
     write_sheet("story_worldicons", [world_icon(k) for k in ICONS], len(ICONS),
                 [f' <tile id="{i}" type="{k}"/>' for i, k in enumerate(ICONS)])
     people()
+    return pngart.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
