@@ -1,5 +1,6 @@
 // Event files and the event runner: reading a 1 MB event file (about 5,000 commands) beside
 // pugixml parsing the same text, and the runner starting and completing 10,000 commands.
+// Goal for reading: under 10 ms and at most 1.5 times pugixml's parse.
 #include "events/DialogueHandler.h"
 #include "events/DialogueChoice.h"
 #include "events/DialogueSetVar.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <vector>
 #include <string>
 
@@ -53,39 +55,47 @@ const std::string& BigEvent() {
   return text;
 }
 
+// pugixml alone, with the options the document reader parses with.
 void PugixmlParse(benchmark::State& state) {
   const std::string& text = BigEvent();
   for (auto _ : state) {
     pugi::xml_document doc;
-    auto r = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+    auto r = doc.load_buffer(text.data(), text.size(), EventFile::XmlParseOptions(), pugi::encoding_utf8);
     benchmark::DoNotOptimize(r);
   }
   state.counters["MB"] = double(text.size()) / 1e6;
 }
 BENCHMARK(PugixmlParse)->Unit(benchmark::kMillisecond);
 
-// Our reader and pugixml alone, measured the same way (a fresh document each time, its
-// memory freed inside the measurement), alternating which goes first; medians compared.
+// The reader (which reads this file directly), the document reader it falls back on, and
+// pugixml alone, measured alike: each starts with nothing else alive on the heap, in a
+// changing order, and its clock stops once its result exists; medians compared.
 void EventFileRead(benchmark::State& state) {
   const std::string& text = BigEvent();
-  std::vector<double> ours, pugi;
+  std::vector<double> ours, document, pugi;
   size_t lines = 0;
-  auto parseOnly = [&] {
+  auto since = [](Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
+  auto read = [&](std::vector<double>& into, auto reader) {
     auto t0 = Clock::now();
-    {
-      pugi::xml_document doc;
-      doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
-      benchmark::DoNotOptimize(doc.first_child());
-    }
-    pugi.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  };
-  for (auto _ : state) {
-    if (ours.size() % 2) parseOnly();
-    auto t0 = Clock::now();
-    DialogueHolder h = EventFile::Read(text, "big.xml");
-    ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    DialogueHolder h = reader(text, "big.xml");
+    into.push_back(since(t0));
     lines = h.items.size();
-    if (ours.size() % 2 == 0) parseOnly();
+  };
+  const std::function<void()> runs[] = {
+      [&] { read(ours, &EventFile::Read); },
+      [&] { read(document, &EventFile::ReadDocument); },
+      [&] {
+        pugi::xml_document doc;
+        auto t0 = Clock::now();
+        doc.load_buffer(text.data(), text.size(), EventFile::XmlParseOptions(), pugi::encoding_utf8);
+        pugi.push_back(since(t0));
+        benchmark::DoNotOptimize(doc.first_child());
+      },
+  };
+  size_t turn = 0;
+  for (auto _ : state) {
+    for (size_t k = 0; k < std::size(runs); ++k) runs[(turn + k) % std::size(runs)]();
+    ++turn;
   }
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -96,6 +106,8 @@ void EventFileRead(benchmark::State& state) {
   state.counters["ms_read"] = median(ours);
   state.counters["ms_pugixml"] = median(pugi);
   state.counters["x_pugixml"] = median(ours) / median(pugi);
+  state.counters["ms_document_reader"] = median(document);
+  state.counters["x_pugixml_document_reader"] = median(document) / median(pugi);
 }
 BENCHMARK(EventFileRead)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,15 @@ class EventFile {
   static DialogueHolder ReadAsset(std::string_view path);
   // The text a .NET-style serialiser writes: declaration, namespaces, fields in declared order.
   static std::string Write(const DialogueHolder& holder);
+
+  // The two readers behind Read, for tests that hold them to one result. The direct reader
+  // reads the text in one pass and gives nothing for a file it leaves to the document reader
+  // (XML beyond what serialisers write, or any error); the document reader, pugixml's tree,
+  // reads every file and words every error.
+  static std::optional<DialogueHolder> ReadDirect(std::string_view text, const std::string& fileName);
+  static DialogueHolder ReadDocument(std::string_view text, const std::string& fileName);
+  // The pugixml options the document reader parses with.
+  static unsigned XmlParseOptions();
 
   // A new command of a type name, or null for a name outside the 18 commands.
   static std::unique_ptr<DialogueItem> MakeCommand(std::string_view typeName);
