@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <thread>
 #include <unordered_map>
@@ -338,9 +339,15 @@ SDL_Texture* Graphics::TextureVariant(SDL_Texture* padded, int scale, bool opaqu
       const auto* src = static_cast<const Uint32*>(p.picture->pixels);
       auto* dst = static_cast<Uint32*>(big->pixels);
       const int srcPitch = p.picture->pitch / 4, dstPitch = big->pitch / 4;
-      for (int y = 0; y < h; ++y) {
-        const int sy = (flipY ? h - 1 - y : y) / scale;
-        for (int x = 0; x < w; ++x) dst[y * dstPitch + x] = src[sy * srcPitch + (flipX ? w - 1 - x : x) / scale];
+      // Each picture row widened once, then copied down for the other rows of its scale.
+      for (int sy = 0; sy < p.picture->h; ++sy) {
+        const Uint32* in = src + (flipY ? p.picture->h - 1 - sy : sy) * srcPitch;
+        Uint32* out = dst + sy * scale * dstPitch;
+        for (int sx = 0; sx < p.picture->w; ++sx) {
+          const Uint32 c = in[flipX ? p.picture->w - 1 - sx : sx];
+          for (int k = 0; k < scale; ++k) out[sx * scale + k] = c;
+        }
+        for (int k = 1; k < scale; ++k) std::memcpy(out + k * dstPitch, out, size_t(w) * 4);
       }
       texture = SDL_CreateTextureFromSurface(s.renderer, big);
       SDL_FreeSurface(big);
