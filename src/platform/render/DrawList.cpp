@@ -70,6 +70,7 @@ bool DrawList::HidesTheScreen(SDL_Renderer* renderer, size_t i) const {
 }
 
 void DrawList::Execute(SDL_Renderer* renderer) {
+  if (executed_ == 0) SDL_RenderSetClipRect(renderer, nullptr);  // a list starts unclipped
   for (; executed_ < int(commands_.size()); ++executed_) {
     const Command& c = commands_[size_t(executed_)];
     switch (c.kind) {
