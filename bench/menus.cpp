@@ -61,6 +61,7 @@ void Fresh() {
     throw std::runtime_error(error);
   Input::Install();
   Engine::AddHook(Engine::Phase::Render, [] { Graphics::Clear(); });
+  Engine::AddHook(Engine::Phase::EndOfFrame, [] { Graphics::DrawPending(); });  // every frame drawn, as shown
   Log::ClearCapture();
 }
 

@@ -93,6 +93,7 @@ void BM_RenderFrame(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     Engine::Step(1.0f / 60);
+    Graphics::DrawPending();  // drawn every time, as if every frame changed
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   const RenderStats& s = RenderSystem::lastFrame();
@@ -116,6 +117,7 @@ void BM_RenderFrameTilted(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     Engine::Step(1.0f / 60);
+    Graphics::DrawPending();  // drawn every time, as if every frame changed
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["median_ms"] = Median(ms);
@@ -135,12 +137,34 @@ void BM_RenderFrameWithSky(benchmark::State& state) {
     RenderSettings::skybox->SetFloat("_Rotation2", float(ms.size()) * 0.1f);
     auto t0 = std::chrono::steady_clock::now();
     Engine::Step(1.0f / 60);
+    Graphics::DrawPending();  // drawn every time, as if every frame changed
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["median_ms"] = Median(ms);
   fmt::print("frame with a sky: median {:.2f} ms\n", Median(ms));
 }
 BENCHMARK(BM_RenderFrameWithSky)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A frame that draws exactly what the last one did (an idle menu, a still scene) is
+// compared and left undrawn: what that costs.
+void BM_UnchangedFrame(benchmark::State& state) {
+  Scene scene;
+  Engine::Step(1.0f / 60);
+  Graphics::Present();
+  std::vector<double> ms;
+  int drawn = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    Engine::Step(1.0f / 60);
+    Graphics::Present();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    drawn += Graphics::lastFrameShown() ? 1 : 0;
+  }
+  state.counters["median_ms"] = Median(ms);
+  fmt::print("unchanged frame (compared, not drawn): median {:.2f} ms; {} of {} frames drawn (animated tiles)\n",
+             Median(ms), drawn, ms.size());
+}
+BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The floor underneath: the same number of 64 x 64 copies made straight with SDL_RenderCopy.
 void BM_RawSdlCopies(benchmark::State& state) {
