@@ -1,4 +1,5 @@
-// Event files: a refusal is EventFileError; a file that reads must write and read back the same.
+// Event files: a refusal is EventFileError; a file that reads must write and read back the same;
+// a file the direct reader takes reads the same through the document reader.
 #include "FuzzSupport.h"
 #include "events/EventFile.h"
 
@@ -6,6 +7,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace halvik;
   fuzz::QuietLog();
   std::string written;
+  std::optional<DialogueHolder> direct = EventFile::ReadDirect(fuzz::AsText(data, size), "events/Fuzz.xml");
+  if (direct) {
+    std::string viaDocument;
+    try {
+      viaDocument = EventFile::Write(EventFile::ReadDocument(fuzz::AsText(data, size), "events/Fuzz.xml"));
+    } catch (const DataError& e) {
+      fuzz::Broken(std::string("the direct reader took a file the document reader refuses: ") + e.what());
+    }
+    if (EventFile::Write(*direct) != viaDocument) fuzz::Broken("the two readers read a file differently", viaDocument);
+  }
   try {
     DialogueHolder holder = EventFile::Read(fuzz::AsText(data, size), "events/Fuzz.xml");
     written = EventFile::Write(holder);

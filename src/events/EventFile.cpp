@@ -34,6 +34,7 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -151,6 +152,11 @@ struct Tree {
     uint32_t lastChild = NONE;
     uint32_t next = NONE;
     ptrdiff_t offset = 0;  // of the element's name, for error lines
+    // From the document reader: its text and offset are asked of pugixml when a field needs them.
+    pugi::xml_node dom;
+
+    std::string_view Text() const { return dom ? std::string_view(dom.text().get()) : text; }
+    ptrdiff_t Offset() const { return dom ? dom.offset_debug() : offset; }
   };
   std::vector<Node> nodes;
   std::deque<std::string> decoded;  // texts that references or line ends changed
@@ -161,7 +167,7 @@ struct Tree {
   }
   uint32_t Add(uint32_t parent, std::string_view name, ptrdiff_t offset) {
     auto i = uint32_t(nodes.size());
-    nodes.push_back({name, {}, NONE, NONE, NONE, offset});
+    nodes.push_back({name, {}, NONE, NONE, NONE, offset, {}});
     if (parent != NONE) {
       Node& p = nodes[parent];
       if (p.lastChild == NONE) p.firstChild = i;
@@ -275,14 +281,14 @@ class Reader final : public EventFields {
 
  private:
   static constexpr uint32_t NONE = Tree::NONE;
-  std::string_view Text(uint32_t c) const { return t_.nodes[c].text; }
+  std::string_view Text(uint32_t c) const { return t_.nodes[c].Text(); }
   size_t Count(uint32_t list, std::string_view entry) const {
     size_t n = 0;
     for (uint32_t e = t_.nodes[list].firstChild; e != NONE; e = t_.nodes[e].next) n += Equal(t_.nodes[e].name, entry);
     return n;
   }
   [[noreturn]] void Bad(uint32_t c, std::string_view name, const std::string& what) const {
-    src_.Fail(t_.nodes[c].offset, fmt::format("{}: \"{}\" {}: {}", type_, name, what, Quoted(Text(c))));
+    src_.Fail(t_.nodes[c].Offset(), fmt::format("{}: \"{}\" {}: {}", type_, name, what, Quoted(Text(c))));
   }
   int32_t Int(uint32_t c, std::string_view name) const {
     int32_t v = 0;
@@ -389,8 +395,8 @@ pugi::xml_node ChildNamed(pugi::xml_node parent, std::string_view name) {
 }
 
 void AddElement(Tree& t, uint32_t parent, pugi::xml_node el, size_t depth) {
-  uint32_t i = t.Add(parent, el.name(), el.offset_debug());
-  t.nodes[i].text = el.text().get();
+  uint32_t i = t.Add(parent, el.name(), 0);
+  t.nodes[i].dom = el;
   if (depth == Tree::DEPTH) return;
   for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element) AddElement(t, i, c, depth + 1);
@@ -466,6 +472,10 @@ class Block {
     return Mask(Or(Or(letter, other), Or(Eq('_'), Eq(':'))));
   }
   unsigned Same(const Block& o) const { return Mask(_mm_cmpeq_epi8(v_, o.v_)); }
+  unsigned ValueStop(char quote) const {
+    __m128i breaks = Or(Or(Eq('\t'), Eq('\n')), Or(Eq('\r'), Eq('\0')));
+    return Mask(Or(Or(Eq(quote), breaks), Or(Eq('&'), Eq('<'))));
+  }
 
  private:
   __m128i Eq(char c) const { return _mm_cmpeq_epi8(v_, _mm_set1_epi8(c)); }
@@ -494,7 +504,7 @@ class DirectReader {
     attributes_.clear();
     if (!StartTag(name, &attributes_, empty) || name != "DialogueHolder") return false;
     typeAttr_ = TypeAttributeName(attributes_);
-    if (!empty && !RootContent(holder)) return false;
+    if (!empty && !RootContent(name, holder)) return false;
     SkipSpace();
     return p_ == end_;
   }
@@ -566,23 +576,41 @@ class DirectReader {
       SkipSpace();
       if (p_ >= end_ || (*p_ != '"' && *p_ != '\'')) return false;
       char quote = *p_++;
-      const char* q = p_;
+      const char* q = ValueEnd(p_, quote);
       // Values the document reader would rewrite (references, white space) are left to it.
-      for (; q < end_ && *q != quote; ++q)
-        if (*q == '&' || *q == '<' || *q == '\0' || *q == '\t' || *q == '\n' || *q == '\r') return false;
-      if (q == end_) return false;
+      if (q == end_ || *q != quote) return false;
       if (attributes) attributes->emplace_back(attribute, std::string_view(p_, size_t(q - p_)));
       p_ = q + 1;
     }
   }
 
-  // From just after "</" to just after ">".
+  // The closing quote of an attribute value, or the first byte that the direct reader leaves
+  // to the document reader: a reference, a "<", a NUL or white space other than a space.
+  const char* ValueEnd(const char* q, char quote) const {
+    auto stops = [quote](char c) {
+      return c == quote || c == '&' || c == '<' || c == '\0' || c == '\t' || c == '\n' || c == '\r';
+    };
+#if defined(__SSE2__)
+    for (; end_ - q >= Block::SIZE; q += Block::SIZE)
+      if (unsigned stop = Block(q).ValueStop(quote)) return q + __builtin_ctz(stop);
+#endif
+    while (q < end_ && !stops(*q)) ++q;
+    return q;
+  }
+
+  bool InText(const char* p) const {
+    return std::less_equal<const char*>()(begin_, p) && std::less<const char*>()(p, end_);
+  }
+
+  // From just after "</" to just after ">". `name` is the start tag's, in the text, so that
+  // 16 bytes from it can be read when the text goes on that far.
   bool EndTag(std::string_view name) {
     const size_t n = name.size();
     if (size_t(end_ - p_) <= n) return false;
     bool same = true;
 #if defined(__SSE2__)
-    if (ptrdiff_t(n) <= Block::SIZE && end_ - p_ >= Block::SIZE && end_ - name.data() >= Block::SIZE) {
+    if (ptrdiff_t(n) <= Block::SIZE && end_ - p_ >= Block::SIZE && InText(name.data()) &&
+        end_ - name.data() >= Block::SIZE) {
       unsigned want = Below(ptrdiff_t(n));
       same = (Block(p_).Same(Block(name.data())) & want) == want;
     } else
@@ -755,29 +783,29 @@ class DirectReader {
   }
 
   // The root's content: the first "items" is the list; other elements are only checked.
-  bool RootContent(DialogueHolder& holder) {
+  bool RootContent(std::string_view rootName, DialogueHolder& holder) {
     bool listed = false;
     for (;;) {
       bool closing = false;
       if (!NextTag(closing)) return false;
-      if (closing) return EndTag("DialogueHolder");
+      if (closing) return EndTag(rootName);
       std::string_view name;
       bool empty = false;
       if (!StartTag(name, nullptr, empty)) return false;
       if (name == "items" && !listed) {
         listed = true;
-        if (!empty && !Items(holder)) return false;
+        if (!empty && !Items(name, holder)) return false;
       } else if (!empty && !Content(tree_, name, Tree::NONE)) {
         return false;
       }
     }
   }
 
-  bool Items(DialogueHolder& holder) {
+  bool Items(std::string_view listName, DialogueHolder& holder) {
     for (;;) {
       bool closing = false;
       if (!NextTag(closing)) return false;
-      if (closing) return EndTag("items");
+      if (closing) return EndTag(listName);
       ptrdiff_t at = p_ - begin_;
       std::string_view name;
       bool empty = false;
