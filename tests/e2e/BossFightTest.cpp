@@ -31,9 +31,9 @@ void Grow(json& r, int level, int xp, int hpUpgrades, int mpUpgrades) {
   h["minMP"] = MaxMP(mpUpgrades);
 }
 
-// Nessa at Tazor's summit: level 2 after the temple, the Frozen Land and the mountain path, the
-// temple's Quake, the Frozen Land's Fireball and Fire Burst, potions from Oren, the chests and
-// the hoard on the way, Pip's knives; the Key of Zeth spent on the gate.
+// Nessa at Tazor's summit: level 2 after the temple, the Frozen Land and the mountain path; the
+// temple's Quake and Elixer, the Frozen Land's Fireball and Fire Burst, Oren's and the chests'
+// potions, the mountain's Hi-Health Potion, Pip's knives; the Key of Zeth spent on the gate.
 json NessaAtTheSummit() {
   json r = NewRecord();
   r["gameVars"][STORY] = 8;
