@@ -152,22 +152,24 @@ struct Tree {
     uint32_t lastChild = NONE;
     uint32_t next = NONE;
     ptrdiff_t offset = 0;  // of the element's name, for error lines
-    // From the document reader: its text and offset are asked of pugixml when a field needs them.
-    pugi::xml_node dom;
-
-    std::string_view Text() const { return dom ? std::string_view(dom.text().get()) : text; }
-    ptrdiff_t Offset() const { return dom ? dom.offset_debug() : offset; }
   };
   std::vector<Node> nodes;
+  // The document reader's elements, one per node: their texts and offsets are asked of
+  // pugixml only when a field needs them.
+  std::vector<pugi::xml_node> dom;
+
+  std::string_view Text(uint32_t i) const { return dom.empty() ? nodes[i].text : std::string_view(dom[i].text().get()); }
+  ptrdiff_t Offset(uint32_t i) const { return dom.empty() ? nodes[i].offset : dom[i].offset_debug(); }
   std::deque<std::string> decoded;  // texts that references or line ends changed
 
   void Clear() {
     nodes.clear();
+    dom.clear();
     decoded.clear();
   }
   uint32_t Add(uint32_t parent, std::string_view name, ptrdiff_t offset) {
     auto i = uint32_t(nodes.size());
-    nodes.push_back({name, {}, NONE, NONE, NONE, offset, {}});
+    nodes.push_back({name, {}, NONE, NONE, NONE, offset});
     if (parent != NONE) {
       Node& p = nodes[parent];
       if (p.lastChild == NONE) p.firstChild = i;
@@ -281,14 +283,14 @@ class Reader final : public EventFields {
 
  private:
   static constexpr uint32_t NONE = Tree::NONE;
-  std::string_view Text(uint32_t c) const { return t_.nodes[c].Text(); }
+  std::string_view Text(uint32_t c) const { return t_.Text(c); }
   size_t Count(uint32_t list, std::string_view entry) const {
     size_t n = 0;
     for (uint32_t e = t_.nodes[list].firstChild; e != NONE; e = t_.nodes[e].next) n += Equal(t_.nodes[e].name, entry);
     return n;
   }
   [[noreturn]] void Bad(uint32_t c, std::string_view name, const std::string& what) const {
-    src_.Fail(t_.nodes[c].Offset(), fmt::format("{}: \"{}\" {}: {}", type_, name, what, Quoted(Text(c))));
+    src_.Fail(t_.Offset(c), fmt::format("{}: \"{}\" {}: {}", type_, name, what, Quoted(Text(c))));
   }
   int32_t Int(uint32_t c, std::string_view name) const {
     int32_t v = 0;
@@ -396,7 +398,7 @@ pugi::xml_node ChildNamed(pugi::xml_node parent, std::string_view name) {
 
 void AddElement(Tree& t, uint32_t parent, pugi::xml_node el, size_t depth) {
   uint32_t i = t.Add(parent, el.name(), 0);
-  t.nodes[i].dom = el;
+  t.dom.push_back(el);
   if (depth == Tree::DEPTH) return;
   for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element) AddElement(t, i, c, depth + 1);
