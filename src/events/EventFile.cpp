@@ -185,34 +185,37 @@ struct Tree {
   }
 };
 
-// The children of a command, so each field lookup is a short scan. Fields are asked for in
-// declared order, which is the order files store them in, so the scan starts where the last
-// match was.
+// The children of a command, looked up by field name. Fields are asked for in declared order,
+// which is the order files store them in, so each search starts after the last match and
+// goes round.
 struct Children {
-  std::vector<std::pair<std::string_view, uint32_t>> list;
-  mutable size_t next = 0;
+  const Tree* tree = nullptr;
+  uint32_t next = Tree::NONE;
   void Of(const Tree& t) {
-    list.clear();
-    next = 0;
-    for (uint32_t c = t.nodes[0].firstChild; c != Tree::NONE; c = t.nodes[c].next)
-      list.emplace_back(t.nodes[c].name, c);
+    tree = &t;
+    next = t.nodes[0].firstChild;
   }
-  uint32_t Find(std::string_view name) const {
-    const size_t n = list.size();
-    for (size_t k = 0; k < n; ++k) {
-      size_t i = next + k < n ? next + k : next + k - n;
-      if (Equal(list[i].first, name)) {
-        next = i + 1;
-        return list[i].second;
-      }
-    }
+  uint32_t Find(std::string_view name) {
+    const auto& nodes = tree->nodes;
+    const uint32_t start = next;
+    for (uint32_t c = start; c != Tree::NONE; c = nodes[c].next)
+      if (Equal(nodes[c].name, name)) return Took(c);
+    for (uint32_t c = nodes[0].firstChild; c != start; c = nodes[c].next)
+      if (Equal(nodes[c].name, name)) return Took(c);
     return Tree::NONE;
+  }
+
+ private:
+  uint32_t Took(uint32_t c) {
+    next = tree->nodes[c].next;
+    if (next == Tree::NONE) next = tree->nodes[0].firstChild;
+    return c;
   }
 };
 
 class Reader final : public EventFields {
  public:
-  Reader(const Source& src, const Tree& tree, const Children& children, std::string_view type)
+  Reader(const Source& src, const Tree& tree, Children& children, std::string_view type)
       : src_(src), t_(tree), children_(children), type_(type) {}
 
   void Field(std::string_view name, int32_t& v) override {
@@ -312,13 +315,31 @@ class Reader final : public EventFields {
 
   const Source& src_;
   const Tree& t_;
-  const Children& children_;
+  Children& children_;
   std::string_view type_;
 };
 
+// Every type name is "Dialogue" and a word; its length and the word's first two letters tell
+// the 18 apart, so one comparison confirms the match.
+constexpr uint32_t TypeKey(std::string_view name) {
+  return name.size() < 10 ? 0 : uint32_t(name.size()) << 16 | uint32_t(uint8_t(name[8])) << 8 | uint8_t(name[9]);
+}
+constexpr auto kTypeKeys = [] {
+  std::array<uint32_t, std::size(kCommands)> keys{};
+  for (size_t i = 0; i < keys.size(); ++i) keys[i] = TypeKey(kCommands[i].name);
+  return keys;
+}();
+static_assert([] {
+  for (size_t i = 0; i < kTypeKeys.size(); ++i)
+    for (size_t j = i + 1; j < kTypeKeys.size(); ++j)
+      if (kTypeKeys[i] == kTypeKeys[j]) return false;
+  return true;
+}(), "two command type names share a key");
+
 const CommandType* CommandNamed(std::string_view typeName) {
-  for (const auto& c : kCommands)
-    if (Equal(c.name, typeName)) return &c;
+  const uint32_t key = TypeKey(typeName);
+  for (size_t i = 0; i < kTypeKeys.size(); ++i)
+    if (kTypeKeys[i] == key) return Equal(kCommands[i].name, typeName) ? &kCommands[i] : nullptr;
   return nullptr;
 }
 
