@@ -10,12 +10,21 @@ namespace halvik {
 std::map<std::string, std::vector<Ref<Entity>>, std::less<>> GameObjectPool::gameObjectPool;
 
 namespace {
+// How to make a kept pool again, and who keeps it (InitKeptPool).
+struct KeptPool {
+  PrefabRef templ;
+  int size = 0;
+  Ref<Object> owner;
+};
+std::map<std::string, KeptPool, std::less<>> keptPools;
+
 // The class itself also listens, so the table is emptied on every scene change even in an
 // area whose data carries no pool component.
 int classListener = 0;
 
 const bool registered = RegisterReset([] {
   GameObjectPool::gameObjectPool.clear();
+  keptPools.clear();
   classListener = 0;  // the scene manager forgets its listeners on reset
 });
 }  // namespace
@@ -59,8 +68,28 @@ bool GameObjectPool::InitPoolItem(const std::string& name, std::string_view pref
   return InitPoolItem(name, PrefabRef{std::string(prefabName)}, size);
 }
 
+bool GameObjectPool::InitKeptPool(const std::string& name, const PrefabRef& templ, int size, Object& owner) {
+  if (templ)
+    keptPools[name] = KeptPool{templ, size, Ref<Object>(&owner)};
+  else
+    keptPools.erase(name);
+  return InitPoolItem(name, templ, size);
+}
+
+bool GameObjectPool::MakeKept(std::string_view key) {
+  auto kept = keptPools.find(key);
+  if (kept == keptPools.end()) return false;
+  if (!kept->second.owner) {
+    keptPools.erase(kept);  // its owner went with an area or the title: nobody keeps it now
+    return false;
+  }
+  const KeptPool recipe = kept->second;
+  return InitPoolItem(std::string(key), recipe.templ, recipe.size);
+}
+
 Entity* GameObjectPool::GetInstance(std::string_view key, const Vec3& pos, const Vec3& eulerDegrees) {
   auto it = gameObjectPool.find(key);
+  if (it == gameObjectPool.end() && MakeKept(key)) it = gameObjectPool.find(key);
   if (it == gameObjectPool.end()) {
     Log::Error("Key " + std::string(key) + " does not exist.");
     return nullptr;

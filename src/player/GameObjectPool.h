@@ -7,7 +7,9 @@
 //   if (Entity* text = GameObjectPool::GetInstance("DMG", pos, Vec3(0))) text->SendMessage("ShowText", s);
 //
 // The pooled copies belong to the area they were made in: every change of the active scene
-// empties the table, and each owner makes its pools again in the new area.
+// empties the table, and each owner makes its pools again in the new area. A pool that a
+// persistent owner keeps in every area (InitKeptPool) is also made at once when it is asked
+// for before the owner's rebuild came round.
 #include "platform/scene/Component.h"
 #include "platform/scene/Prefabs.h"
 
@@ -28,6 +30,11 @@ class GameObjectPool : public Component {
   // error when the template is unset or broken (no key is made, so a later call may succeed).
   static bool InitPoolItem(const std::string& name, const PrefabRef& templ, int size);
   static bool InitPoolItem(const std::string& name, std::string_view prefabName, int size);
+  // InitPoolItem for a pool `owner` keeps in every area ("Ded", "DMG" of the player). The table
+  // forgets it on an area change like any other, and the owner makes it again a moment later;
+  // asked for in between, GetInstance makes it at once from this template and size, as long as
+  // the owner lives. The last call for a key is the one remembered.
+  static bool InitKeptPool(const std::string& name, const PrefabRef& templ, int size, Object& owner);
 
   // Activates the first free copy (creation order) at `pos` with the rotation; null, with an
   // error line, when the key is missing or every copy is in use. The pool never grows.
@@ -47,6 +54,8 @@ class GameObjectPool : public Component {
  private:
   static void Clear();
   static void EnsureSceneListener();
+  // Makes the kept pool `key` again when its owner still lives; false when there is none.
+  static bool MakeKept(std::string_view key);
   int listener_ = 0;
 };
 

@@ -337,8 +337,10 @@ void PlayerMovement::InitPoolForWeapons() {
   pool("Item" + l, ItemTemplatePath(l), 10);
   pool("Item" + r, ItemTemplatePath(r), 10);
   pool("Item0", "LowerItems/Item0", 10);
-  GameObjectPool::InitPoolItem("Ded", deadPrefab, 10);
-  if (damageTextPrefab) GameObjectPool::InitPoolItem("DMG", damageTextPrefab, 20);
+  // Enemies, pick-ups and the hero show death effects and numbers in the 0.1 s after an area
+  // change too, before this runs again: kept pools are made at once when asked for first.
+  GameObjectPool::InitKeptPool("Ded", deadPrefab, 10, *this);
+  if (damageTextPrefab) GameObjectPool::InitKeptPool("DMG", damageTextPrefab, 20, *this);
 }
 
 void PlayerMovement::Attacks() {

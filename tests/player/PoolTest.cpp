@@ -154,6 +154,57 @@ TEST_F(PoolTest, TableIsEmptiedOnSceneChangeWithoutAComponent) {
   EXPECT_FALSE(GameObjectPool::HasPool("Splash"));
 }
 
+// A kept pool asked for after an area change, before its owner made it again: made at once
+// from the last template and size given for it while the owner lives; otherwise (and for any
+// other pool) the key is missing as always.
+TEST_F(PoolTest, KeptPoolIsMadeWhenAskedForAfterAnAreaChangeWhileItsOwnerLives) {
+  struct Case {
+    const char* what;
+    bool kept;
+    bool ownerTravels;  // the owner is kept across the load
+    PrefabRef second;   // a later InitKeptPool for the key, if any
+    int copies;         // made on demand; 0: not made
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"kept, owner travels", true, true, PrefabRef{}, 2, "A"},
+      {"kept, owner gone with the area", true, false, PrefabRef{}, 0, ""},
+      {"plain pool", false, true, PrefabRef{}, 0, ""},
+      {"kept again with another template", true, true, PrefabRef{"PoolB"}, 3, "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Reset();
+    Entity* owner = Engine::CreateEntity("owner");
+    if (c.ownerTravels) Engine::DontDestroyOnLoad(owner);
+    const bool made =
+        c.kept ? GameObjectPool::InitKeptPool("DMG", A(), 2, *owner) : GameObjectPool::InitPoolItem("DMG", A(), 2);
+    ASSERT_TRUE(made);
+    if (c.second) {
+      EXPECT_FALSE(GameObjectPool::InitKeptPool("DMG", c.second, 3, *owner));
+    }
+    SceneManager::LoadSceneNow("PoolEmpty");
+    ASSERT_FALSE(GameObjectPool::HasPool("DMG"));
+    Log::ClearCapture();
+
+    Entity* e = GameObjectPool::GetInstance("DMG", Vec3(1, 2, 0));
+    if (c.copies == 0) {
+      EXPECT_EQ(e, nullptr);
+      EXPECT_TRUE(Log::Contains("Key DMG does not exist."));
+      EXPECT_FALSE(GameObjectPool::HasPool("DMG"));
+      continue;
+    }
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(Log::Contains("does not exist"));
+    EXPECT_EQ(e->GetComponent<PoolProbe>()->kind, c.kind);
+    EXPECT_EQ(e->GetComponent<PoolProbe>()->placedAt, Vec3(1, 2, 0));
+    EXPECT_EQ(GameObjectPool::gameObjectPool.at("DMG").size(), size_t(c.copies));
+    // Made now, the pool is the owner's again: its own rebuild finds the key taken.
+    EXPECT_FALSE(GameObjectPool::InitKeptPool("DMG", c.second ? c.second : A(), c.copies, *owner));
+    EXPECT_EQ(GameObjectPool::gameObjectPool.at("DMG").size(), size_t(c.copies));
+  }
+}
+
 TEST_F(PoolTest, DestroyingTheComponentEmptiesTheTable) {
   Entity* root = Engine::CreateEntity("root");
   root->AddComponent<GameObjectPool>();
