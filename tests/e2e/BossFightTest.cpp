@@ -64,7 +64,7 @@ json CorwinInTheDeepTunnel() {
   r["gameVars"][WORLD_TUTORIAL] = 1;
   r["gameVars"][VALDRIC_SUPPLIES] = 1;
   Place(r, 1, "MorrowCave2", 3.5, 1);
-  Grow(r, 2, 20, 3, 3);
+  Grow(r, 2, 60, 3, 3);
   Hero(r)["gold"] = 70;
   Give(r, 'B', 1, 0);
   Give(r, 'a', 1, 1);
@@ -76,12 +76,13 @@ json CorwinInTheDeepTunnel() {
   return r;
 }
 
-// Corwin at the sea keep: Tazor's fall made him level 3, and Ismere's chest gave him Quake.
+// Corwin at the sea keep: Tazor's fall made him level 3; Ismere's chest gave him Quake, its
+// rooftops an MP upgrade.
 json CorwinAtTheSeaKeep() {
   json r = CorwinInTheDeepTunnel();
   r["gameVars"][DRAGON2] = 1;
   Place(r, 1, "Ismere2", 3.5, 1);
-  Grow(r, 3, 15, 5, 4);
+  Grow(r, 3, 40, 5, 4);
   Hero(r)["handItems"][1] = -1;
   Give(r, 'f', 1, 1);
   Give(r, '2', 2);
@@ -145,11 +146,12 @@ TEST_F(BossFightTest, NessaBeatsTazorOnHisSummit) {
 }
 
 // Chapter 4's first boss: the wounded Tazor in the deep tunnel, fought with the Morning Star
-// and Water Ball; his fall opens the door to the southern shore. Saved on the world map.
+// and Water Ball. His experience makes Corwin level 3 (the panel's first choice, two health
+// upgrades), and his fall opens the door to the southern shore. Saved on the world map.
 TEST_F(BossFightTest, CorwinBeatsTheWoundedTazorAndTakesTheCaveRoad) {
   json r0 = CorwinInTheDeepTunnel();
   WriteSlot(r0);
-  // He falls at about 33 s and Corwin is out on the world map by 38 s, where the pause menu's
+  // He falls at about 33 s and Corwin is out on the world map by 40 s, where the pause menu's
   // Save works. The taps stop before then: on the map they would take him back in.
   std::string script = Fighter(8.2, 6, "1112", 0.65, 44) + Every(44, 50, 0.2, "type x") +
                        "on \"Music: Music_Boss\" +0.1 screenshot " + (dir_ / "tazor.png").string() + "\n" +
@@ -169,7 +171,10 @@ TEST_F(BossFightTest, CorwinBeatsTheWoundedTazorAndTakesTheCaveRoad) {
   const json& corwin = slot["corwinStats"];
   EXPECT_EQ(corwin["currentScene"], "WorldMap");
   // (What the fight cost him is healed by walking on the map; the other fights check it.)
-  EXPECT_EQ(corwin["XP"], 20 + 50 - 2);
+  EXPECT_EQ(corwin["level"], 3);
+  EXPECT_EQ(corwin["XP"], 60 + 50 - 2 - 100);
+  EXPECT_EQ(corwin["hpUpgrades"], 3 + 2);
+  EXPECT_EQ(corwin["gold"], 70 + 40);
 }
 
 // The last boss: the beast of Ismere. Four counted hits of the Morning Star raise its shield,
@@ -194,7 +199,7 @@ TEST_F(BossFightTest, CorwinBreaksTheBeastsShieldWithQuakeAndFreesTheQueen) {
   EXPECT_EQ(slot["gameVars"][STORY], 12);
   const json& corwin = slot["corwinStats"];
   EXPECT_LT(corwin["minHP"].get<int>(), r0["corwinStats"]["minHP"].get<int>()) << "the fight cost him nothing";
-  EXPECT_EQ(corwin["XP"], 15 + 40 - 3);
+  EXPECT_EQ(corwin["XP"], 40 + 40 - 3);
 }
 
 // Standing at the door doing nothing is no way through: each boss, untouched, wears a hero
