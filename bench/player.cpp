@@ -20,7 +20,6 @@
 #include "player/GameObjectPool.h"
 #include "player/PlayerMovement.h"
 #include "state/GameDataHolder.h"
-#include "world/BoilerRoot.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -193,16 +192,14 @@ PlayerMovement* Hero() {
 
 Vec2 startOnGrass{0, 0};
 
-// Back on the world map, the hero put back on the grass where the map placed her. The test
-// world map makes its persistent root (hero, camera, event runner) on every load, where the
-// game's areas make one only when there is none: the travelled root goes first, or two heroes
-// would each count steps and start encounters of their own.
+// Back on the world map with the travelled root (one hero), put back on the grass where the
+// map placed her.
 void ReturnToWorldMap() {
-  BoilerRoot::DestroyMe();
-  Frame();
   SceneManager::LoadScene(kWorldMap);
   Settle();
   if (SceneManager::ActiveSceneName() != kWorldMap) throw std::runtime_error("could not return to the world map");
+  if (const size_t heroes = Engine::FindObjectsOfType<PlayerMovement>().size(); heroes != 1)
+    throw std::runtime_error(fmt::format("{} heroes on the world map after a return", heroes));
   Hero()->Rigid()->SetPosition(startOnGrass);
   for (int i = 0; i < 3; ++i) Frame();
 }
