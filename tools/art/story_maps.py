@@ -369,7 +369,7 @@ g.arrive("2", 1, 2).at(0, 2, to_world("World_castle"))
 g.at(3, 2, npc("ilse", "CastleValdric1_Ilse")).at(9, 2, npc("bram", "CastleValdric1_Bram"))
 g.at(11, 2, sign("Story_Sign_Goblin")).arrive("1", 14, 2)
 g.at(20, 2, npc("valdric", "CastleValdric1_Opening", actor="Valdric", hidden=True))
-g.at(37, 5, shop([("1", 1, 15), ("2", 1, 20), ("5", 3, 15), ("a", 1, 60)]))
+g.at(37, 5, shop([("1", 1, 15), ("2", 1, 20), ("5", 3, 15), ("3", 1, 60)]))
 g.at(31, 2, chest(4, "a", 1))
 area("CastleValdric1", "castle", g, settings(MUSIC_TOWN, corwin="CastleValdric1_Opening"))
 
