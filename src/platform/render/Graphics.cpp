@@ -30,12 +30,17 @@ struct State {
   bool dirty = true;              // the screen must be drawn and shown whatever the frame holds
   uint64_t epoch = 0, shownEpoch = 0;  // counts changes to textures' pictures
   bool lastShown = false;
+  int64_t frames = 0;  // presented or not
   Uint64 lastPresent = 0;
   std::unordered_map<std::string, SDL_Texture*> textures;
   // Padded textures keep their picture, for variants and opacity.
   struct Padded {
     SDL_Surface* picture = nullptr;  // ARGB8888, not padded
-    std::map<int, SDL_Texture*> variants;  // by scale and flags
+    struct Variant {
+      SDL_Texture* texture = nullptr;
+      int64_t lastUsed = 0;  // frame
+    };
+    std::map<int, Variant> variants;  // by scale and flags
     std::unordered_map<uint64_t, int> opaque;  // coverage of rectangles, see Coverage
   };
   std::unordered_map<SDL_Texture*, Padded> padded;
@@ -196,6 +201,26 @@ void Graphics::DrawPending() {
 
 bool Graphics::lastFrameShown() { return S().lastShown; }
 
+namespace {
+
+// Enlarged copies are many times their picture's size: those not drawn for a few seconds (an
+// area left behind) are freed, and made again if they are needed.
+void DropUnusedVariants() {
+  constexpr int64_t kUnusedFrames = 300;
+  State& s = S();
+  for (auto& [t, p] : s.padded)
+    for (auto it = p.variants.begin(); it != p.variants.end();) {
+      if (it->second.lastUsed < s.frames - kUnusedFrames) {
+        Graphics::DestroyTexture(it->second.texture);
+        it = p.variants.erase(it);
+      } else {
+        ++it;
+      }
+    }
+}
+
+}  // namespace
+
 void Graphics::Present() {
   State& s = S();
   if (!s.renderer) return;
@@ -207,6 +232,7 @@ void Graphics::Present() {
   s.shown.Swap(s.frame);
   s.frame.Reset();
   StretchedPictures::EndFrame();
+  if (++s.frames % 60 == 0) DropUnusedVariants();
   s.shownEpoch = s.epoch;
   s.dirty = false;
   if (!s.window || s.config.maxFps <= 0) return;
@@ -313,7 +339,7 @@ glm::ivec2 Graphics::TextureSize(SDL_Texture* texture) {
 void Graphics::ClearTextureCache() {
   StretchedPictures::Clear();
   for (auto& [t, p] : S().padded) {
-    for (auto& [k, v] : p.variants) DestroyTexture(v);
+    for (auto& [k, v] : p.variants) DestroyTexture(v.texture);
     if (p.picture) SDL_FreeSurface(p.picture);
   }
   S().padded.clear();
@@ -330,7 +356,10 @@ SDL_Texture* Graphics::TextureVariant(SDL_Texture* padded, int scale, bool opaqu
   if (it == s.padded.end() || !it->second.picture || scale < 1) return nullptr;
   auto& p = it->second;
   const int key = scale * 8 + (opaque ? 1 : 0) + (flipX ? 2 : 0) + (flipY ? 4 : 0);
-  if (auto v = p.variants.find(key); v != p.variants.end()) return v->second;
+  if (auto v = p.variants.find(key); v != p.variants.end()) {
+    v->second.lastUsed = s.frames;
+    return v->second.texture;
+  }
   SDL_Texture* texture = nullptr;
   const int w = p.picture->w * scale, h = p.picture->h * scale;
   constexpr int kMaxPixels = 2048 * 2048;  // larger sheets are drawn scaled instead
@@ -354,7 +383,7 @@ SDL_Texture* Graphics::TextureVariant(SDL_Texture* padded, int scale, bool opaqu
       if (texture) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
   }
-  p.variants[key] = texture;
+  p.variants[key] = {texture, s.frames};
   return texture;
 }
 

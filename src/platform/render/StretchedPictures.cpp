@@ -30,7 +30,7 @@ struct Entry {
 };
 
 constexpr int kMinPixels = 64 * 64;         // smaller parts cost little either way
-constexpr int64_t kBudgetPixels = 4 << 20;  // 16 MB of pictures at most
+constexpr int64_t kBudgetPixels = 2 << 20;  // 8 MB of pictures at most
 constexpr int64_t kUnusedFrames = 180;
 
 struct State {

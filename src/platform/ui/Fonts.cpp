@@ -19,7 +19,10 @@ namespace halvik {
 namespace {
 
 constexpr const char* kSystemFolder = "/usr/share/fonts/truetype/dejavu/";
+// Texts drawn lately are kept, within these bounds: typed dialogue makes a new text each
+// letter, used once.
 constexpr size_t kMaxTextures = 768;
+constexpr int64_t kMaxPixels = 1 << 20;  // 4 MB of pictures
 
 struct TextKey {
   TTF_Font* font;
@@ -32,6 +35,7 @@ struct TextKeyHash {
 struct CachedText {
   SDL_Texture* texture = nullptr;
   glm::ivec2 size{0};
+  int64_t pixels() const { return int64_t(size.x) * size.y; }
   std::list<TextKey>::iterator age;
 };
 
@@ -41,6 +45,7 @@ struct State {
   std::set<std::string> missing;  // families reported
   std::unordered_map<TextKey, CachedText, TextKeyHash> texts;
   std::list<TextKey> ages;  // most recently used first
+  int64_t pixels = 0;       // of all the kept texts
   int generation = -1;
 };
 
@@ -57,6 +62,7 @@ void DropTextures(bool destroy) {
       Graphics::DestroyTexture(t.texture);
   s.texts.clear();
   s.ages.clear();
+  s.pixels = 0;
 }
 
 const bool resetRegistered = RegisterReset([] { S().missing.clear(); });
@@ -151,9 +157,11 @@ SDL_Texture* Fonts::Texture(TTF_Font* font, std::string_view text, glm::ivec2* s
     SDL_FreeSurface(surface);
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
-  while (s.texts.size() >= kMaxTextures && !s.ages.empty()) {
+  const int64_t pixels = int64_t(dims.x) * dims.y;
+  while ((s.texts.size() >= kMaxTextures || s.pixels + pixels > kMaxPixels) && !s.ages.empty()) {
     auto old = s.texts.find(s.ages.back());
     if (old != s.texts.end()) {
+      s.pixels -= old->second.pixels();
       Graphics::DestroyTexture(old->second.texture);
       s.texts.erase(old);
     }
@@ -161,11 +169,13 @@ SDL_Texture* Fonts::Texture(TTF_Font* font, std::string_view text, glm::ivec2* s
   }
   s.ages.push_front(key);
   s.texts[key] = CachedText{texture, dims, s.ages.begin()};
+  s.pixels += pixels;
   if (size) *size = dims;
   return texture;
 }
 
 size_t Fonts::CachedTextures() { return S().texts.size(); }
+int64_t Fonts::CachedPixels() { return S().pixels; }
 
 void Fonts::Clear() {
   State& s = S();

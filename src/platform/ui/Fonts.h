@@ -4,6 +4,7 @@
 // textures cached by font and string, so labels that do not change are not rendered again.
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ class Fonts {
   static SDL_Texture* Texture(TTF_Font* font, std::string_view text, glm::ivec2* size = nullptr);
 
   static size_t CachedTextures();
+  static int64_t CachedPixels();  // of those textures, held to a budget
   static void Clear();
 };
 

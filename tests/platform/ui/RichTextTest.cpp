@@ -160,6 +160,25 @@ TEST_F(RichTextTest, LabelKeepsItsLayoutAndTexturesUntilTheTextChanges) {
   EXPECT_EQ(Fonts::CachedTextures(), textures + 1);  // only the changed word is new
 }
 
+TEST_F(RichTextTest, TypedTextKeepsTheTextCacheWithinItsBudget) {
+  TTF_Font* font = Fonts::Get("DejaVuSans", Fonts::Regular, 28);
+  ASSERT_NE(font, nullptr);
+  // A dialogue typed letter by letter: every prefix is a new text, drawn once.
+  std::string line;
+  for (int i = 0; i < 1500; ++i) {
+    line += char('a' + i % 26);
+    if (line.size() > 60) line.clear();
+    ASSERT_NE(Fonts::Texture(font, line + " " + std::to_string(i)), nullptr);
+  }
+  EXPECT_LE(Fonts::CachedPixels(), int64_t(1) << 20);
+  glm::ivec2 size{0};
+  Fonts::Texture(font, "Gold 0000021", &size);
+  const size_t kept = Fonts::CachedTextures();
+  Fonts::Texture(font, "Gold 0000021");
+  EXPECT_EQ(Fonts::CachedTextures(), kept);  // what was drawn last is still there
+  EXPECT_GT(size.x, 0);
+}
+
 TEST_F(RichTextTest, LabelAlignsAndWrapsInItsRectangle) {
   Canvas* canvas = MakeCanvas();
   auto* rt = MakeRect(&canvas->entity(), "Text", Vec2(0), Vec2(0), Vec2(0), Vec2(0, 0), Vec2(300, 200));
