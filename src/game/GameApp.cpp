@@ -278,6 +278,7 @@ int RunGame(const GameOptions& o) {
     Fail(e.what());
     return 1;
   }
+  if (o.headless) SceneManager::SetFixedLoadTimes(true);  // same seed and script, same play
   SceneManager::OnActiveSceneChanged([](const std::string&, const std::string& next) {
     Log::Infof("Scene loaded: {}", next);
   });

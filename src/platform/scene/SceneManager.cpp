@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ResetHooks.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Layers.h"
@@ -29,6 +30,7 @@ struct Pending {
   std::shared_ptr<AsyncOperation> op;
   std::future<ParsedScene> future;  // background form
   std::optional<ParsedScene> parsed;  // immediate form
+  int askedAt = 0;  // Time::frameCount
 };
 
 struct ListenerEntry {
@@ -43,6 +45,7 @@ struct State {
   std::vector<Pending> pending;
   std::vector<ListenerEntry> listeners;
   int nextListener = 1;
+  bool fixedLoadTimes = false;
 };
 
 State& S() {
@@ -248,6 +251,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   AsyncOperation* raw = op.get();
   std::shared_ptr<AsyncOperation> keep = op;
   p.future = std::async(std::launch::async, [name, raw, keep] { return Parse(name, raw); });
+  p.askedAt = Time::frameCount;
   S().pending.push_back(std::move(p));
   return op;
 }
@@ -264,7 +268,11 @@ void SceneManager::ActivatePending() {
   if (s.pending.empty()) return;
   Pending& p = s.pending.front();
   if (!p.parsed) {
-    if (p.future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (s.fixedLoadTimes) {
+      if (Time::frameCount == p.askedAt) return;
+    } else if (p.future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      return;
+    }
     p.parsed = p.future.get();
   }
   if (!p.op->allowSceneActivation && p.parsed->error.empty()) return;
@@ -280,6 +288,8 @@ bool SceneManager::SceneExists(const std::string& name) {
 }
 
 bool SceneManager::IsLoading() { return !S().pending.empty(); }
+
+void SceneManager::SetFixedLoadTimes(bool on) { S().fixedLoadTimes = on; }
 
 int SceneManager::OnActiveSceneChanged(Listener listener, Object* owner) {
   State& s = S();

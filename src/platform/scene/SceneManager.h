@@ -33,6 +33,10 @@ class SceneManager {
   static const std::string& ActiveSceneName();
   static bool SceneExists(const std::string& name);
   static bool IsLoading();
+  // Under a simulated clock (headless runs): a background load is waited for on the frame
+  // after it was asked for, so the frame it lands on never depends on the machine's speed and
+  // a seed and an input script always play the same.
+  static void SetFixedLoadTimes(bool on);
 
   using Listener = std::function<void(const std::string& previous, const std::string& next)>;
   // With an owner, the listener goes when the owner is destroyed.

@@ -186,6 +186,23 @@ TEST_F(SceneTest, BackgroundLoadReportsProgressThenDone) {
   EXPECT_EQ(SceneManager::ActiveSceneName(), "Small");
 }
 
+TEST_F(SceneTest, WithFixedLoadTimesABackgroundLoadLandsOnTheSameFrameEveryTime) {
+  SceneManager::SetFixedLoadTimes(true);
+  for (int run = 0; run < 5; ++run) {
+    SceneManager::LoadSceneNow("Other");
+    Step();
+    auto op = SceneManager::LoadSceneAsync("Small");
+    int frames = 0;
+    while (!op->isDone && frames < 100) {
+      Step();
+      ++frames;
+    }
+    EXPECT_EQ(frames, 1) << "run " << run;  // the frame after it was asked for, however fast the worker
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Small");
+  }
+  SceneManager::SetFixedLoadTimes(false);
+}
+
 TEST_F(SceneTest, MissingOrBrokenSceneFailsWithoutChangingTheArea) {
   SceneManager::LoadSceneNow("Other");
   Log::SetDataErrorsFatal(false);
