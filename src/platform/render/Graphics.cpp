@@ -52,9 +52,11 @@ State& S() {
   return *s;
 }
 
-// Exposed, resized, restored: what the window shows must be drawn again.
+// Exposed, resized, restored, or the renderer's targets lost: what the window shows must be
+// drawn again.
 int WatchWindow(void*, SDL_Event* e) {
-  if (e->type == SDL_WINDOWEVENT) S().dirty = true;
+  if (e->type == SDL_WINDOWEVENT || e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET)
+    S().dirty = true;
   return 0;
 }
 
