@@ -1,4 +1,5 @@
 // Runs the real game binary headless on the real assets, as a content author or CI would.
+#include "RunFolder.h"
 #include "platform/core/Files.h"
 
 #include <gtest/gtest.h>
@@ -16,30 +17,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using e2e::Quote;
 
 struct Result {
   int status = -1;
   std::string out, err;
 };
 
-class HalvikExeTest : public ::testing::Test {
+class HalvikExeTest : public e2e::RunFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("halvik-e2e-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(dir_, ec);
-  }
 
   // `env` goes before the binary: variables to set or "-u NAME" to unset.
   Result Run(const std::vector<std::string>& args, const std::string& env = "") {
@@ -65,8 +51,6 @@ class HalvikExeTest : public ::testing::Test {
     std::ofstream(p) << text;
     return p;
   }
-
-  fs::path dir_;
 };
 
 int Lines(const std::string& s) {

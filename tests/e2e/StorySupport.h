@@ -2,6 +2,7 @@
 // headless from the title with an input script, and the log it leaves.
 #pragma once
 
+#include "RunFolder.h"
 #include "platform/core/Files.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,7 @@ namespace halvik::story {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-inline std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using e2e::Quote;
 
 struct Played {
   int status = -1;
@@ -89,19 +86,8 @@ inline void Give(json& r, char item, int count, int hand = -1) {
     }
 }
 
-class StoryRun : public ::testing::Test {
+class StoryRun : public e2e::RunFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("halvik-story-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(dir_, ec);
-  }
 
   void WriteSlot(const json& record) { std::ofstream(dir_ / "data" / "file0.dat") << record.dump(); }
 
@@ -127,8 +113,6 @@ class StoryRun : public ::testing::Test {
     files::ReadText(dir_ / "log.txt", r.log);
     return r;
   }
-
-  fs::path dir_;
 };
 
 // Lines that repeat an action from `from` to `to` seconds every `step` seconds.
