@@ -37,7 +37,6 @@ struct State {
   std::unordered_map<Key, Entry, KeyHash> entries;
   int64_t frame = 1;
   int64_t pixels = 0;
-  int generation = -1;
 };
 
 State& S() {
@@ -84,11 +83,6 @@ SDL_Texture* Make(SDL_Surface* picture, const Key& k) {
 
 SDL_Texture* StretchedPictures::Find(SDL_Texture* padded, const glm::ivec4& src, glm::ivec2 size, SDL_Color tint) {
   State& s = S();
-  if (s.generation != Graphics::Generation()) {
-    s.entries.clear();  // their textures went with the renderer's cache
-    s.pixels = 0;
-    s.generation = Graphics::Generation();
-  }
   if (!padded || size.x * size.y < kMinPixels || size.x > 4096 || size.y > 4096) return nullptr;
   SDL_Surface* picture = Graphics::Picture(padded);
   if (!picture) return nullptr;

@@ -223,7 +223,6 @@ bool TilemapRenderer::Draw(RenderView& view, QuadBatch& batch) {
     mix(uint64_t(uintptr_t(layer)));
     mix(uint64_t(uint32_t(c0)) | uint64_t(uint32_t(r0)) << 32);
     mix(uint64_t(uint32_t(cRight)) | uint64_t(uint32_t(rTop)) << 32);
-    mix(uint64_t(uint32_t(Graphics::Generation())));
     forEachTile([&](SDL_Texture* tex, glm::vec2 min, glm::vec2 max, const glm::vec2 (&uv)[4]) {
       mix(uint64_t(uintptr_t(tex)));
       mix(bits(min.x) | bits(min.y) << 32);
