@@ -68,9 +68,11 @@ class DialogueHandler : public Component {
   bool RemoveCurrentRunning();
   void SetChoice(int x);
   void SetFlashColor(const Color& c);
-  // The message label's rich text.
-  void SetMessageText(const std::string& text);
-  std::string MessageText() const;
+  // The message label's rich text, shown up to byte `typed` (all of it by default). The label
+  // lays the whole text out from the first letter, so a word being typed never jumps to the
+  // next line, and typing renders each piece of text once rather than once a letter.
+  void SetMessageText(const std::string& text, size_t typed = std::string::npos);
+  std::string MessageText() const;  // what shows of it
   // Choice button i: shown or hidden, its label (the first child) as written, the focus.
   void SetChoiceActive(int i, bool active);
   void SetChoiceLabel(int i, const std::string& text);
@@ -106,6 +108,7 @@ class DialogueHandler : public Component {
   int32_t currentID = -1;
   bool waitingForBreakpoint = false;
   Ref<Image> messageImage;  // the image on messageBoxContainer, looked up at start
+  size_t messageTyped_ = std::string::npos;
 };
 
 }  // namespace halvik

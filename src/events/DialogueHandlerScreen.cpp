@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
 
 #include <algorithm>
 
@@ -59,13 +60,18 @@ void DialogueHandler::SetBattleScale(float s) {
   if (RectTransform* rt = toBattleImage.get()) rt->entity().transform().localScale = Vec3(s, s, s);
 }
 
-void DialogueHandler::SetMessageText(const std::string& text) {
-  if (Label* label = message.get()) label->SetText(text);
+void DialogueHandler::SetMessageText(const std::string& text, size_t typed) {
+  messageTyped_ = typed < text.size() ? typed : std::string::npos;
+  Label* label = message.get();
+  if (!label) return;
+  label->SetText(text);
+  label->maxVisibleCharacters =
+      messageTyped_ == std::string::npos ? -1 : RichText::CharacterCount(std::string_view(text).substr(0, typed));
 }
 
 std::string DialogueHandler::MessageText() const {
   Label* label = message.get();
-  return label ? label->text : std::string();
+  return label ? label->text.substr(0, std::min(messageTyped_, label->text.size())) : std::string();
 }
 
 void DialogueHandler::SetChoiceActive(int i, bool active) {

@@ -68,7 +68,7 @@ Routine DialogueString::Run() {
       if (close == std::string::npos) break;
       i = close + 1;
     }
-    if (runner) runner->SetMessageText(text.substr(0, i));
+    if (runner) runner->SetMessageText(text, i);
     co_await WaitForSecondsNoTimeScale(TYPE_DELAY);
     i = NextChar(text, i);
     if (!cantSkip && AdvanceInput()) i = text.size();

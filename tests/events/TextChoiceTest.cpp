@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Prefabs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RegisterUI.h"
@@ -88,6 +89,26 @@ TEST_F(TextChoiceTest, TypesOneCharacterPerTwentiethOfASecond) {
   ASSERT_TRUE(DialogueHandler::dialogueStringSrc);
   ASSERT_TRUE(DialogueHandler::dialogueStringSrc->clip);
   EXPECT_EQ(DialogueHandler::dialogueStringSrc->clip->name(), "TextScroll");
+}
+
+TEST_F(TextChoiceTest, TypingLaysTheWholeLineOutFromItsFirstLetter) {
+  std::string words;
+  for (int i = 0; i < 12; ++i) words += "wander ";
+  Play(Text("", words + "home"));
+  Label* label = runner->message.get();
+  ASSERT_NE(label, nullptr);
+  Step(20);
+  ASSERT_GT(Shown().size(), 0u);
+  ASSERT_LT(Shown().size(), words.size());
+  // The label holds the whole line while a part of it shows: no word being typed jumps to the
+  // next line, and the text is rendered once, not once a letter.
+  const std::vector<float> lines = label->layout().lineWidths;
+  const size_t texts = Fonts::CachedTextures();
+  EXPECT_GT(lines.size(), 1u) << "the line should wrap in the box";
+  Step(320);
+  EXPECT_EQ(Shown(), words + "home");
+  EXPECT_EQ(label->layout().lineWidths, lines);
+  EXPECT_LE(Fonts::CachedTextures(), texts + 1);
 }
 
 TEST_F(TextChoiceTest, TagsAreShownWholeAndIconCodesBecomeSprites) {

@@ -88,16 +88,11 @@ void Label::Draw(UIDrawContext& ctx) {
   float offsetY = (box.y - L.size.y) * vFactor;
   float top = ctx.screenHeight - screen.max.y;  // SDL frame: y down
   Color base = drawColor(ctx);
-  // Only a typing effect needs cut runs; the rest draws the layout as it is.
-  std::vector<RichTextRun> cut;
-  const std::vector<RichTextRun>* runs = &L.runs;
-  if (maxVisibleCharacters >= 0 && maxVisibleCharacters < L.characterCount) {
-    cut = RichText::VisibleRuns(L, maxVisibleCharacters);
-    runs = &cut;
-  }
-
+  const int shown = maxVisibleCharacters < L.characterCount ? maxVisibleCharacters : -1;
+  TTF_Font* fonts[4] = {};  // by style, looked up once a draw
   auto drawRuns = [&](Vec2 shift, const Color* only) {
-    for (const RichTextRun& r : *runs) {
+    for (const RichTextRun& r : L.runs) {
+      if (shown >= 0 && r.firstChar >= shown) continue;
       float lx = r.position.x + (box.x - L.lineWidths[size_t(r.line)]) * hFactor;
       float ly = r.position.y + offsetY;
       Color c = only ? *only : base;
@@ -112,14 +107,22 @@ void Label::Draw(UIDrawContext& ctx) {
         src = {r.sprite->rect.x, r.sprite->rect.y, r.sprite->rect.z, r.sprite->rect.w};
         if (!only) sc = (Color(1, 1, 1, c.a)).ToSDL();  // icons keep their own colours
       } else {
-        std::string_view t = r.text;
-        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-        if (t.empty()) continue;
+        // A typing effect shows the start of the run's whole text, so typing a line renders
+        // each of its runs once, not once a letter.
+        auto trimmed = [](std::string_view t) {
+          while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+          return t;
+        };
+        std::string_view whole = trimmed(r.text), part = trimmed(RichText::VisibleText(r, shown));
+        if (part.empty()) continue;
+        TTF_Font*& font = fonts[r.style & 3];
+        if (!font) font = Fonts::Get(settings_.font, r.style, settings_.pixelSize);
         glm::ivec2 ts{0};
-        tex = Fonts::Texture(Fonts::Get(settings_.font, r.style, settings_.pixelSize), t, &ts);
+        tex = Fonts::Texture(font, whole, &ts);
         if (!tex) continue;
-        src = {0, 0, ts.x, ts.y};
-        size = Vec2(ts);
+        int w = part.size() == whole.size() ? ts.x : std::min(ts.x, Fonts::Measure(font, part).x);
+        src = {0, 0, w, ts.y};
+        size = Vec2(float(w), float(ts.y));
       }
       SDL_FRect dst{screen.min.x + (lx + shift.x) * scale.x, top + (ly + shift.y) * scale.y, size.x * scale.x,
                     size.y * scale.y};

@@ -457,25 +457,13 @@ int RichText::CharacterCount(std::string_view text) {
   return p.chars;
 }
 
-std::vector<RichTextRun> RichText::VisibleRuns(const RichTextLayout& layout, int maxVisible) {
-  if (maxVisible < 0) return layout.runs;
-  std::vector<RichTextRun> out;
-  for (const RichTextRun& r : layout.runs) {
-    if (r.firstChar >= maxVisible) continue;
-    if (r.firstChar + r.charCount <= maxVisible) {
-      out.push_back(r);
-      continue;
-    }
-    RichTextRun cut = r;
-    int keep = maxVisible - r.firstChar;
-    size_t bytes = 0;
-    for (int k = 0; k < keep && bytes < r.text.size(); ++k) bytes += Utf8Length(static_cast<unsigned char>(r.text[bytes]));
-    cut.text = r.text.substr(0, std::min(bytes, r.text.size()));
-    cut.charCount = keep;
-    cut.size.x = 0;  // measured when drawn
-    out.push_back(std::move(cut));
-  }
-  return out;
+std::string_view RichText::VisibleText(const RichTextRun& run, int maxVisible) {
+  if (maxVisible < 0 || run.firstChar + run.charCount <= maxVisible) return run.text;
+  if (run.firstChar >= maxVisible) return {};
+  size_t bytes = 0;
+  for (int k = run.firstChar; k < maxVisible && bytes < run.text.size(); ++k)
+    bytes += Utf8Length(static_cast<unsigned char>(run.text[bytes]));
+  return std::string_view(run.text).substr(0, std::min(bytes, run.text.size()));
 }
 
 }  // namespace halvik

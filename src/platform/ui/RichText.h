@@ -64,9 +64,9 @@ class RichText {
   // The text without its tags (line breaks kept; an icon is one space).
   static std::string PlainText(std::string_view text);
   static int CharacterCount(std::string_view text);
-  // The runs that show with only the first `maxVisible` characters (all when negative); a run
-  // cut in two keeps its first part.
-  static std::vector<RichTextRun> VisibleRuns(const RichTextLayout& layout, int maxVisible);
+  // What of a run shows with only the first `maxVisible` characters (all when negative): all of
+  // it, its first part, or nothing.
+  static std::string_view VisibleText(const RichTextRun& run, int maxVisible);
   // Number of UTF-8 code points.
   static int CodePoints(std::string_view utf8);
 };
