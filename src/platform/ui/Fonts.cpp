@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ResetHooks.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/render/Graphics.h"
 
 #include <SDL.h>
@@ -19,10 +20,11 @@ namespace halvik {
 namespace {
 
 constexpr const char* kSystemFolder = "/usr/share/fonts/truetype/dejavu/";
-// Texts drawn lately are kept, within these bounds: typed dialogue makes a new text each
-// letter, used once.
+// Texts drawn lately are kept within these bounds (a counting number is a new text at each
+// step), and those not drawn for ten seconds, as of a menu or an area left behind, are freed.
 constexpr size_t kMaxTextures = 768;
 constexpr int64_t kMaxPixels = 1 << 20;  // 4 MB of pictures
+constexpr int64_t kUnusedFrames = 600;
 
 struct TextKey {
   TTF_Font* font;
@@ -37,6 +39,7 @@ struct CachedText {
   glm::ivec2 size{0};
   int64_t pixels() const { return int64_t(size.x) * size.y; }
   std::list<TextKey>::iterator age;
+  int64_t lastUsed = 0;  // frame
 };
 
 struct State {
@@ -63,6 +66,22 @@ void DropTextures(bool destroy) {
   s.texts.clear();
   s.ages.clear();
   s.pixels = 0;
+}
+
+// Frees the least recently drawn texts (at the back) until `incoming` more pixels fit and
+// none is left unused too long.
+void Evict(State& s, int64_t now, int64_t incoming) {
+  while (!s.ages.empty()) {
+    auto old = s.texts.find(s.ages.back());
+    if (old != s.texts.end()) {
+      const bool over = s.texts.size() >= kMaxTextures || s.pixels + incoming > kMaxPixels;
+      if (!over && old->second.lastUsed >= now - kUnusedFrames) return;
+      s.pixels -= old->second.pixels();
+      Graphics::DestroyTexture(old->second.texture);
+      s.texts.erase(old);
+    }
+    s.ages.pop_back();
+  }
 }
 
 const bool resetRegistered = RegisterReset([] { S().missing.clear(); });
@@ -142,9 +161,12 @@ SDL_Texture* Fonts::Texture(TTF_Font* font, std::string_view text, glm::ivec2* s
     DropTextures(false);
     s.generation = Graphics::Generation();
   }
+  const int64_t now = Time::frameCount;
   TextKey key{font, std::string(text)};
   if (auto it = s.texts.find(key); it != s.texts.end()) {
     s.ages.splice(s.ages.begin(), s.ages, it->second.age);
+    it->second.lastUsed = now;
+    if (now % 60 == 0) Evict(s, now, 0);
     if (size) *size = it->second.size;
     return it->second.texture;
   }
@@ -158,17 +180,9 @@ SDL_Texture* Fonts::Texture(TTF_Font* font, std::string_view text, glm::ivec2* s
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
   const int64_t pixels = int64_t(dims.x) * dims.y;
-  while ((s.texts.size() >= kMaxTextures || s.pixels + pixels > kMaxPixels) && !s.ages.empty()) {
-    auto old = s.texts.find(s.ages.back());
-    if (old != s.texts.end()) {
-      s.pixels -= old->second.pixels();
-      Graphics::DestroyTexture(old->second.texture);
-      s.texts.erase(old);
-    }
-    s.ages.pop_back();
-  }
+  Evict(s, now, pixels);
   s.ages.push_front(key);
-  s.texts[key] = CachedText{texture, dims, s.ages.begin()};
+  s.texts[key] = CachedText{texture, dims, s.ages.begin(), now};
   s.pixels += pixels;
   if (size) *size = dims;
   return texture;

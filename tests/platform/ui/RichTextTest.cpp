@@ -129,16 +129,17 @@ TEST_F(RichTextTest, VisibleCharactersRevealRunsInOrderWithoutPartsOfTags) {
   auto L = RichText::Layout("<color=red>Hello</color> world", At(20));
   EXPECT_EQ(L.characterCount, 11);
   EXPECT_EQ(RichText::CharacterCount("<color=red>Hello</color> world"), 11);
-  auto three = RichText::VisibleRuns(L, 3);
-  ASSERT_EQ(three.size(), 1u);
-  EXPECT_EQ(three[0].text, "Hel");
-  EXPECT_TRUE(three[0].hasColor);
-  auto seven = RichText::VisibleRuns(L, 7);
-  ASSERT_EQ(seven.size(), 2u);
-  EXPECT_EQ(seven[1].text, " w");
-  EXPECT_EQ(RichText::VisibleRuns(L, 0).size(), 0u);
-  EXPECT_EQ(RichText::VisibleRuns(L, -1).size(), L.runs.size());
-  EXPECT_EQ(RichText::VisibleRuns(L, 100).size(), L.runs.size());
+  ASSERT_EQ(L.runs.size(), 2u);
+  const RichTextRun &hello = L.runs[0], &world = L.runs[1];
+  EXPECT_EQ(RichText::VisibleText(hello, 3), "Hel");
+  EXPECT_EQ(RichText::VisibleText(world, 3), "");
+  EXPECT_EQ(RichText::VisibleText(hello, 7), "Hello");
+  EXPECT_EQ(RichText::VisibleText(world, 7), " w");
+  for (int all : {-1, 11, 100}) EXPECT_EQ(RichText::VisibleText(world, all), " world");
+  EXPECT_EQ(RichText::VisibleText(hello, 0), "");
+  auto accented = RichText::Layout("d\xc3\xa9j\xc3\xa0 vu", At(20));
+  ASSERT_EQ(accented.runs.size(), 1u);
+  EXPECT_EQ(RichText::VisibleText(accented.runs[0], 2), "d\xc3\xa9");  // whole characters, not bytes
 }
 
 TEST_F(RichTextTest, LabelKeepsItsLayoutAndTexturesUntilTheTextChanges) {
@@ -177,6 +178,28 @@ TEST_F(RichTextTest, TypedTextKeepsTheTextCacheWithinItsBudget) {
   Fonts::Texture(font, "Gold 0000021");
   EXPECT_EQ(Fonts::CachedTextures(), kept);  // what was drawn last is still there
   EXPECT_GT(size.x, 0);
+}
+
+TEST_F(RichTextTest, TextsNotDrawnForTenSecondsAreFreedAndMadeAgainWhenShown) {
+  Canvas* canvas = MakeCanvas();
+  auto label = [&](const char* text, float y) {
+    auto* rt = MakeRect(&canvas->entity(), text, Vec2(0), Vec2(0), Vec2(0), Vec2(10, y), Vec2(400, 60));
+    auto* l = rt->entity().AddComponent<Label>();
+    l->text = text;
+    return l;
+  };
+  Label* menu = label("Options menu", 10);
+  label("Gold 120", 100);
+  Step();
+  const size_t both = Fonts::CachedTextures();
+  menu->entity().SetActive(false);  // a menu closed
+  Step(5 * 60);
+  EXPECT_EQ(Fonts::CachedTextures(), both);  // kept a while, in case it opens again
+  Step(6 * 60);
+  EXPECT_EQ(Fonts::CachedTextures(), both - 1);  // the shown label's text stays
+  menu->entity().SetActive(true);
+  Step();
+  EXPECT_EQ(Fonts::CachedTextures(), both);
 }
 
 TEST_F(RichTextTest, LabelAlignsAndWrapsInItsRectangle) {
@@ -233,6 +256,7 @@ TEST_F(RichTextTest, ATypingLabelDrawsOnlyItsVisibleCharacters) {
   label->maxVisibleCharacters = 0;
   Step();
   EXPECT_EQ(inked(0, 600), 0);
+  const size_t texts = Fonts::CachedTextures();
   label->maxVisibleCharacters = 2;
   Step();
   EXPECT_GT(inked(0, int(2 * m)), 50);
@@ -241,6 +265,12 @@ TEST_F(RichTextTest, ATypingLabelDrawsOnlyItsVisibleCharacters) {
   Step();
   EXPECT_GT(inked(int(4 * m) + 2, int(6 * m)), 50);
   EXPECT_EQ(inked(int(6 * m) + 2, 600), 0);
+  for (int shown = 1; shown <= 8; ++shown) {
+    label->maxVisibleCharacters = shown;
+    Step();
+  }
+  // Each run was rendered once, whole, and every letter typed showed a part of it.
+  EXPECT_LE(Fonts::CachedTextures(), texts + 2);
 }
 
 }  // namespace
