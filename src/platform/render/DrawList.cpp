@@ -89,6 +89,12 @@ void DrawList::Execute(SDL_Renderer* renderer) {
   }
 }
 
+bool DrawList::Pending(const SDL_Texture* texture) const {
+  for (size_t i = size_t(executed_); i < commands_.size(); ++i)
+    if (commands_[i].kind == Kind::Geometry && commands_[i].texture == texture) return true;
+  return false;
+}
+
 void DrawList::Reset() {
   commands_.clear();
   vertices_.clear();

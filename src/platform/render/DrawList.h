@@ -18,6 +18,8 @@ class DrawList {
   // Draws the commands from `executed()` on through the renderer.
   void Execute(SDL_Renderer* renderer);
   int executed() const { return executed_; }
+  // A command not drawn yet draws with the texture.
+  bool Pending(const SDL_Texture* texture) const;
   bool empty() const { return commands_.empty(); }
   size_t vertexCount() const { return vertices_.size(); }
   void Reset();

@@ -192,7 +192,10 @@ void Graphics::SetRenderTarget(SDL_Texture* texture) {
 
 void Graphics::DestroyTexture(SDL_Texture* texture) {
   if (!texture) return;
-  ++S().epoch;  // a new texture may come back at the same address
+  State& s = S();
+  // A cache may free a texture this frame has already drawn with: draw that much first.
+  if (s.renderer && s.frame.Pending(texture)) s.frame.Execute(s.renderer);
+  ++s.epoch;  // a new texture may come back at the same address
   SDL_DestroyTexture(texture);
 }
 

@@ -102,30 +102,52 @@ TEST_F(PresentTest, APictureStretchedByAnOddAmountLooksTheSameOnceItIsMadeAtItsS
   EXPECT_COLOR(first[0], 0x7f0000);  // the red quadrant, its red halved by the tint
 }
 
-TEST_F(PresentTest, AClearIsLeftOutOnlyUnderAnOpaqueCopyOfTheWholeScreen) {
+// An opaque 8 x 8 blue texture.
+SDL_Texture* Blue() {
   SDL_Texture* t = SDL_CreateTexture(Graphics::Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 8, 8);
-  ASSERT_NE(t, nullptr);
+  if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   Graphics::SetRenderTarget(t);
   Graphics::Clear(SDL_Color{0, 0, 255, 255});
   Graphics::SetRenderTarget(nullptr);
-  auto copy = [&](float bottom) {
-    const SDL_Color white{255, 255, 255, 255};
-    const SDL_Vertex v[4] = {{{0, bottom}, white, {0, 1}}, {{1280, bottom}, white, {1, 1}}, {{1280, 0}, white, {1, 0}},
-                             {{0, 0}, white, {0, 0}}};
-    const int order[6] = {0, 1, 3, 1, 2, 3};
-    Graphics::DrawGeometry(t, v, 4, order, 6);
-  };
+  return t;
+}
+
+// The texture stretched over the screen's width, from the top down to `bottom`.
+void Copy(SDL_Texture* t, float bottom) {
+  const SDL_Color white{255, 255, 255, 255};
+  const SDL_Vertex v[4] = {{{0, bottom}, white, {0, 1}}, {{1280, bottom}, white, {1, 1}}, {{1280, 0}, white, {1, 0}},
+                           {{0, 0}, white, {0, 0}}};
+  const int order[6] = {0, 1, 3, 1, 2, 3};
+  Graphics::DrawGeometry(t, v, 4, order, 6);
+}
+
+TEST_F(PresentTest, AClearIsLeftOutOnlyUnderAnOpaqueCopyOfTheWholeScreen) {
+  SDL_Texture* t = Blue();
+  ASSERT_NE(t, nullptr);
   Graphics::Clear(SDL_Color{255, 0, 0, 255});
-  copy(360);  // the top half: the clear shows below it
+  Copy(t, 360);  // the top half: the clear shows below it
   EXPECT_COLOR(Rgb(640, 100), 0x0000ff);
   EXPECT_COLOR(Rgb(640, 600), kRed);
   Graphics::Present();
   Graphics::Clear(SDL_Color{255, 0, 0, 255});
-  copy(720);
+  Copy(t, 720);
   EXPECT_COLOR(Rgb(640, 600), 0x0000ff);
   Graphics::Present();
   Graphics::DestroyTexture(t);
+}
+
+TEST_F(PresentTest, ATextureFreedAfterTheFrameDrewWithItStillShowsInThatFrame) {
+  // As a cache does when it makes room in the middle of a frame.
+  SDL_Texture* t = Blue();
+  ASSERT_NE(t, nullptr);
+  Graphics::Clear(SDL_Color{255, 0, 0, 255});
+  Copy(t, 360);
+  Graphics::DestroyTexture(t);
+  Graphics::Present();
+  EXPECT_TRUE(Graphics::lastFrameShown());
+  EXPECT_COLOR(Rgb(640, 100), 0x0000ff);
+  EXPECT_COLOR(Rgb(640, 600), kRed);
 }
 
 }  // namespace
