@@ -25,6 +25,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -371,6 +372,12 @@ int RunGame(const GameOptions& o) {
 }
 
 int GameMain(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Pictures come and go with areas. After the first large free glibc would raise its mmap
+  // threshold and keep such buffers in the heap, where freed memory stays resident; a fixed
+  // threshold returns every large buffer when it is freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   GameOptions options;
   if (auto status = ParseCommandLine(argc, argv, options)) return *status;
   return RunGame(options);
