@@ -1,11 +1,15 @@
-// A long headless session with random input from the title on: no crash, no sanitizer
-// report (the suite's sanitizer build runs it too), no error in the log, and no creeping
-// memory. The random player presses every button, moves both axes and clicks anywhere, so
-// it reaches whatever the title leads to as the game grows.
+// Long headless play with random input: no crash, no sanitizer report (the suite's sanitizer
+// build runs it too), no error in the log, and no creeping memory. The random player presses
+// every button, moves both axes and clicks anywhere, so it reaches whatever the screens lead
+// to as the game grows.
 //
-// The test command runs a short form (90 s of play); HALVIK_SOAK_MINUTES=30 runs the long
-// one, HALVIK_SOAK_SEED picks another random player. The random player may quit from the
-// title; the soak then starts the game again, as a player would.
+// Play goes in sessions of up to ten minutes, each with its own random player, that start on
+// the world map: encounters lead to battles, their rewards or a game over and the title, and
+// from there to a new game or the saves the sessions before left. A session that quits early
+// is followed by the next. Memory is compared within a session, from its first minute, so
+// that like is compared with like: play against play, not the title against an area. The
+// test command runs a short form (90 s); HALVIK_SOAK_MINUTES=30 runs the long one,
+// HALVIK_SOAK_SEED picks other random players.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,14 +70,16 @@ struct Session {
   long last = 0;              // resident kB at the last report
 };
 
-// One run of the game from the title: its log is checked for errors and its memory read.
+// One run of the game from the world map: its log is checked for errors and its memory read.
 Session Play(const fs::path& dir, unsigned seed, double seconds) {
   Session s;
   std::ofstream(dir / "input.txt") << RandomScript(seed, seconds);
-  // The sanitizer build's quarantine would show as growth: keep it small and soon full.
-  std::string asan = "${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16";
+  // The sanitizer's allocator keeps freed memory in quarantine and in pools of each size; with
+  // its usual quarantine that alone grows for many minutes while the game's own heap stays
+  // flat. A small quarantine still catches a use soon after a free.
+  std::string asan = "${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4";
   std::string cmd = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"" + asan + "\" " +
-                    std::string(HALVIK_EXE) + " --headless --scene Title --seed " + std::to_string(seed) +
+                    std::string(HALVIK_EXE) + " --headless --scene WorldMap --seed " + std::to_string(seed) +
                     " --seconds " + std::to_string(seconds) + " --log-memory 15 --log - --script " +
                     (dir / "input.txt").string() + " --data-dir " + (dir / "data").string() + " 2>&1";
   SCOPED_TRACE("seed " + std::to_string(seed) + ": " + cmd);
@@ -109,18 +115,16 @@ Session Play(const fs::path& dir, unsigned seed, double seconds) {
   return s;
 }
 
-TEST(SoakTest, RandomPlayFromTheTitleStaysCleanAndFlat) {
+TEST(SoakTest, RandomPlayStaysCleanAndFlat) {
   const double minutes = EnvNumber("HALVIK_SOAK_MINUTES", 1.5);
   const unsigned seed = unsigned(EnvNumber("HALVIK_SOAK_SEED", 40));
   fs::path dir = fs::temp_directory_path() / ("halvik-soak-" + std::to_string(::getpid()));
   fs::create_directories(dir / "data");
 
-  // The random player may quit from the title: the next session starts where the saves are,
-  // until the whole time has been played.
   double left = minutes * 60;
   int checked = 0;
   for (int session = 0; left > 1 && session < 100 && !HasFailure(); ++session) {
-    Session s = Play(dir, seed + unsigned(session), left);
+    Session s = Play(dir, seed + unsigned(session), std::min(left, 600.0));
     left -= std::max(s.seconds, 1.0);
     // Memory after the first minute against the end, in every session that went on past it.
     if (s.afterFirstMinute > 0 && s.seconds >= 75) {
