@@ -74,10 +74,11 @@ struct Session {
 Session Play(const fs::path& dir, unsigned seed, double seconds) {
   Session s;
   std::ofstream(dir / "input.txt") << RandomScript(seed, seconds);
-  // The sanitizer's allocator keeps freed memory in quarantine and in pools of each size; with
-  // its usual quarantine that alone grows for many minutes while the game's own heap stays
-  // flat. A small quarantine still catches a use soon after a free.
-  std::string asan = "${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4";
+  // The sanitizer's allocator keeps what is freed in quarantine and in pools of each size, and
+  // with its usual settings these alone grow for many minutes while the game's own heap stays
+  // flat: a small quarantine (a use soon after a free is still caught) and freed pages given
+  // back as an ordinary allocator would.
+  std::string asan = "${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1:allocator_release_to_os_interval_ms=100";
   std::string cmd = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"" + asan + "\" " +
                     std::string(HALVIK_EXE) + " --headless --scene WorldMap --seed " + std::to_string(seed) +
                     " --seconds " + std::to_string(seconds) + " --log-memory 15 --log - --script " +
@@ -126,6 +127,8 @@ TEST(SoakTest, RandomPlayStaysCleanAndFlat) {
   for (int session = 0; left > 1 && session < 100 && !HasFailure(); ++session) {
     Session s = Play(dir, seed + unsigned(session), std::min(left, 600.0));
     left -= std::max(s.seconds, 1.0);
+    std::printf("session %d: %.0f s played, resident %ld kB after the first minute, %ld kB at the end\n", session,
+                s.seconds, s.afterFirstMinute, s.last);
     // Memory after the first minute against the end, in every session that went on past it.
     if (s.afterFirstMinute > 0 && s.seconds >= 75) {
       ++checked;
