@@ -12,8 +12,8 @@
 #include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneManager.h"
 #include "state/GameDataHolder.h"
-#include "ui/PauseMenu.h"
-#include "ui/Pause_Equip.h"
+#include "menus/PauseMenu.h"
+#include "menus/Pause_Equip.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include "events/RegisterEvents.h"
 #include "player/RegisterPlayer.h"
 #include "world/RegisterWorld.h"
-#include "ui/RegisterMenus.h"
+#include "menus/RegisterMenus.h"
 
 namespace halvik {
 

@@ -4,7 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 #include "state/GameDataHolder.h"
-#include "ui/PauseMenu.h"
+#include "menus/PauseMenu.h"
 
 namespace halvik {
 

@@ -21,8 +21,8 @@
 #include "player/PlayerHealth.h"
 #include "state/GameDataHolder.h"
 #include "state/ItemDB.h"
-#include "ui/PauseMenu.h"
-#include "ui/ShopMenu.h"
+#include "menus/PauseMenu.h"
+#include "menus/ShopMenu.h"
 #include "world/ReturnToWorldMap.h"
 #include "world/SceneVars.h"
 

@@ -2,7 +2,7 @@
 #include "events/DialogueWait.h"
 #include "platform/scene/SceneManager.h"
 #include "MovementSupport.h"
-#include "ui/PauseMenu.h"
+#include "menus/PauseMenu.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "platform/ui/Button.h"
 #include "player/HandItemSupport.h"
 #include "player/LevelUpPanel.h"
-#include "ui/PauseMenu.h"
+#include "menus/PauseMenu.h"
 
 namespace halvik {
 namespace {

@@ -5,8 +5,8 @@
 #include "platform/scene/SceneManager.h"
 #include "player/CameraMovement.h"
 #include "MovementSupport.h"
-#include "ui/PauseMenu.h"
-#include "ui/ShopMenu.h"
+#include "menus/PauseMenu.h"
+#include "menus/ShopMenu.h"
 
 #include <cmath>
 

@@ -12,7 +12,7 @@ Writes, below assets/:
   mountains and cliffs are "Grid", so the hero cannot walk on them); water is animated.
   Roads, bridges and shores come in one piece per way they join their neighbours (road_ne,
   bridge_ew, shore_sw...), roads also per ground they cross (desertroad_ew...):
-  tools/art/story_maps.py picks the piece from the cells around.
+  tools/story/story_maps.py picks the piece from the cells around.
 - tiles/story_worldicons.png and .tsx: towns, castles, caves and peaks drawn over the terrain.
 - sprites/story_people.png and .json: the story's characters and props, 16 x 24, feet at
   the bottom (pivot 0.5, 0).

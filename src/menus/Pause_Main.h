@@ -1,0 +1,37 @@
+#pragma once
+// The pause menu's main panel: save (only on the world map), stats, equipment, quit, and back
+// to the game. A save shows "Game saved!" on the button for a real second.
+//
+// Data fields:
+//   "root"        {"entity": path} the PauseMenu
+//   "saveButton"  {"entity": path} the save Button; its child Label shows "Save"
+//
+// Button bindings: "SaveGame", "ReturnToGame", "QuitGame".
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldTable.h"
+#include "platform/ui/Button.h"
+#include "menus/PauseMenu.h"
+
+namespace halvik {
+
+class Pause_Main : public Component {
+ public:
+  static constexpr float SAVED_SECONDS = 1.0f;  // real seconds the notice stays
+  static constexpr const char* SAVE_TEXT = "Save";
+  static constexpr const char* SAVED_TEXT = "Game saved!";
+  static constexpr const char* SAVE_FAILED_TEXT = "Save failed!";
+
+  Ref<PauseMenu> root;
+  Ref<Button> saveButton;
+
+  static void Fields(FieldTable<Pause_Main>& t);
+  bool HandleMessage(std::string_view name, const MessageArg& arg) override;
+  void OnEnable() override;
+
+  void SaveGame();
+  Routine ShowSaved(bool saved);
+  void ReturnToGame();
+  void QuitGame();
+};
+
+}  // namespace halvik

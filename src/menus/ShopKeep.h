@@ -1,0 +1,27 @@
+#pragma once
+// A shopkeeper: when the hero walks into its trigger it hands its wares to the shop menu and
+// opens it through the HUD, then waits 15 scaled seconds before it opens the shop again.
+//
+// Data fields:
+//   "itemsToBuy"  [{"itemID": "1", "itemCount": 1, "price": 10}, ...] the wares
+//   "itemTimer"   float, seconds, default 0: time left before it opens the shop again
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldTable.h"
+#include "menus/ItemToBuy.h"
+
+#include <vector>
+
+namespace halvik {
+
+class ShopKeep : public Component {
+ public:
+  std::vector<ItemToBuy> itemsToBuy;
+  float itemTimer = 0;
+  static constexpr float ITEM_DELAY = 15.0f;  // scaled seconds between two openings
+
+  static void Fields(FieldTable<ShopKeep>& t);
+  void Update() override;
+  void OnTriggerEnter2D(Collider2D& other) override;
+};
+
+}  // namespace halvik
