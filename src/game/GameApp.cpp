@@ -6,6 +6,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/render/Display.h"
 #include "platform/render/Graphics.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -35,6 +36,8 @@ namespace halvik {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr const char* kLogFile = "halvik.log";  // in the data folder; earlier runs in halvik.log.1 ...
+constexpr int kLogFilesKept = 3;
 // The capture sink is for tests; a long session keeps only recent lines.
 constexpr size_t kMaxCapturedLines = 10000;
 
@@ -96,32 +99,7 @@ ScriptTarget MakeScriptTarget(std::vector<std::string>& screenshots) {
   return t;
 }
 
-// SDL falls back to its off-screen driver when there is no X or Wayland; a player would see
-// nothing, so that counts as no display unless SDL_VIDEODRIVER asked for it.
-constexpr const char* kNoDisplay =
-    "no display could be opened (no X11 or Wayland display); run with --headless to play without a window";
-
-// Set and not empty (SDL reads an empty variable as unset, too).
-bool EnvSet(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
-bool DisplayAvailable() { return EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
-
-// With only one kind of display named, try only that one: falling through to the others
-// prints their own complaints before ours.
-void PreferNamedDisplay() {
-  if (EnvSet("SDL_VIDEODRIVER")) return;
-  bool x11 = EnvSet("DISPLAY"), wayland = EnvSet("WAYLAND_DISPLAY");
-  if (x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
-}
-
-bool WindowIsVisible() {
-  if (EnvSet("SDL_VIDEODRIVER")) return true;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
-}
+constexpr const char* kNoDisplayHint = "; run with --headless to play without a window";
 
 // A script naming a button or axis the bindings do not know is a script error, not a
 // silent no-op.
@@ -235,6 +213,13 @@ int RunGame(const GameOptions& o) {
     }
     DataFolder::SetPath(o.dataDir);
   }
+  if (o.log.empty()) {
+    // A player's terminal shows only what needs their attention; the whole log of the last
+    // few runs is kept in the data folder for a bug report.
+    Log::SetStderrLevel(LogLevel::Warning);
+    std::string file = (DataFolder::Path() / kLogFile).string();
+    if (!Log::SetRotatingFile(file, kLogFilesKept)) Log::Warningf("Cannot write the log file {}", file);
+  }
 
   uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   Random::InitState(seed);
@@ -253,17 +238,17 @@ int RunGame(const GameOptions& o) {
   config.headless = o.headless;
   config.maxFps = 0;  // the loop below keeps the pace, so frame times leave its sleep out
   std::string error;
-  if (!o.headless && !DisplayAvailable()) {
-    Fail(kNoDisplay);
+  if (!o.headless && !display::Available()) {
+    Fail(std::string(display::kNone) + kNoDisplayHint);
     return 1;
   }
-  if (!o.headless) PreferNamedDisplay();
+  if (!o.headless) display::PreferNamed();
   if (!Graphics::Init(config, &error)) {
     Fail(error);
     return 1;
   }
-  if (!o.headless && !WindowIsVisible()) {
-    Fail(kNoDisplay);
+  if (!o.headless && !display::WindowIsVisible()) {
+    Fail(std::string(display::kNone) + kNoDisplayHint);
     return 1;
   }
 

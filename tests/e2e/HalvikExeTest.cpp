@@ -96,6 +96,25 @@ TEST_F(HalvikExeTest, LogFileGetsStampedLines) {
   EXPECT_NE(text.find("[2 0.033] Stopped after 2 frames"), std::string::npos) << text;
 }
 
+TEST_F(HalvikExeTest, WithoutLogTheTerminalGetsOnlyWarningsAndTheDataFolderKeepsTheLastRuns) {
+  fs::path script = Write("late.txt", "at 10 press Jump\n");
+  for (int run = 1; run <= 5; ++run) {
+    Result r = Run({"--headless", "--scene", "EngineTest", "--frames", "2", "--seed", std::to_string(run),
+                    "--script", script.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("Stopped after"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("warning: Input script"), std::string::npos) << r.err;
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+  }
+  fs::path data = dir_ / "data";
+  std::string newest = files::ReadText(data / "halvik.log");
+  EXPECT_NE(newest.find("seed 5"), std::string::npos) << newest;
+  EXPECT_NE(newest.find("Stopped after 2 frames"), std::string::npos) << newest;
+  EXPECT_NE(newest.find("warning: Input script"), std::string::npos) << newest;
+  EXPECT_NE(files::ReadText(data / "halvik.log.3").find("seed 2"), std::string::npos);
+  EXPECT_FALSE(fs::exists(data / "halvik.log.4"));
+}
+
 TEST_F(HalvikExeTest, ExpectLogPassesOnlyWhenEveryTextWasLogged) {
   Result pass = Run({"--headless", "--scene", "EngineTest", "--frames", "3", "--expect-log", "Scene loaded: EngineTest",
                      "--expect-log", "Stopped after 3 frames"});

@@ -4,6 +4,7 @@
 //   --screenshot PNG  draw a few frames off screen, save them as a picture and quit
 #include "EventEditor.h"
 #include "platform/core/Log.h"
+#include "platform/render/Display.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   const bool offscreen = !screenshot.empty();
+  if (!offscreen && !halvik::display::Available()) {
+    std::fprintf(stderr, "halvik-event-editor: %s; use --screenshot PNG to draw off screen\n", halvik::display::kNone);
+    return 1;
+  }
+  if (!offscreen) halvik::display::PreferNamed();
   if (SDL_Init(offscreen ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "halvik-event-editor: %s\n", SDL_GetError());
     return 1;
@@ -43,6 +49,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "halvik-event-editor: no window: %s\n", SDL_GetError());
     return 1;
   }
+  if (window && !halvik::display::WindowIsVisible()) {
+    std::fprintf(stderr, "halvik-event-editor: %s\n", halvik::display::kNone);
+    return 1;
+  }
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -59,7 +69,13 @@ int main(int argc, char** argv) {
   bool done = false;
   while (!done) {
     if (window) {
+      // An editor idles between keys and clicks: wait for input (a few redraws a second keep
+      // the caret and hover states current) instead of drawing as fast as the GPU allows.
       SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, 250)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        if (e.type == SDL_QUIT) done = true;
+      }
       while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
         if (e.type == SDL_QUIT) done = true;
@@ -78,7 +94,13 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 24, 24, 30, 255);
     SDL_RenderClear(renderer);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    Uint64 drawn = SDL_GetTicks64();
     SDL_RenderPresent(renderer);
+    // Dragging sends events every millisecond and vsync may not hold (software GL, Xvfb).
+    if (window) {
+      Uint64 spent = SDL_GetTicks64() - drawn;
+      if (spent < 16) SDL_Delay(Uint32(16 - spent));
+    }
     if (offscreen && ++frames >= 3) {
       if (IMG_SavePNG(surface, screenshot.c_str()) != 0) {
         std::fprintf(stderr, "halvik-event-editor: %s: %s\n", screenshot.c_str(), IMG_GetError());

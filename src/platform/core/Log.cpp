@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 namespace halvik {
@@ -11,6 +12,7 @@ namespace {
 struct LogState {
   std::mutex mutex;  // background scene loading may log from its worker thread
   bool toStderr = true;
+  LogLevel stderrLevel = LogLevel::Info;
   bool toStdout = false;
   std::FILE* file = nullptr;
   std::vector<std::string> captured;
@@ -42,7 +44,7 @@ void Log::Write(LogLevel level, std::string_view line) {
   {
     std::lock_guard lock(s.mutex);
     if (level == LogLevel::Error) ++s.errors;
-    if (s.toStderr) std::fprintf(stderr, "%s%s\n", LevelTag(level), text.c_str());
+    if (s.toStderr && level >= s.stderrLevel) std::fprintf(stderr, "%s%s\n", LevelTag(level), text.c_str());
     if (s.toStdout || s.file) {
       std::string stamped = fmt::format("[{} {:.3f}] {}{}\n", Time::frameCount, Time::time, LevelTag(level), text);
       if (s.toStdout) std::fputs(stamped.c_str(), stdout);
@@ -56,6 +58,7 @@ void Log::Write(LogLevel level, std::string_view line) {
 }
 
 void Log::SetStderr(bool on) { State().toStderr = on; }
+void Log::SetStderrLevel(LogLevel least) { State().stderrLevel = least; }
 void Log::SetStdout(bool on) { State().toStdout = on; }
 
 bool Log::SetFile(const std::string& path) {
@@ -65,6 +68,16 @@ bool Log::SetFile(const std::string& path) {
   std::setvbuf(f, nullptr, _IOLBF, 0);
   State().file = f;
   return true;
+}
+
+bool Log::SetRotatingFile(const std::string& path, int keep) {
+  namespace fs = std::filesystem;
+  auto numbered = [&path](int n) { return fs::path(path + "." + std::to_string(n)); };
+  std::error_code ec;
+  fs::remove(numbered(keep), ec);
+  for (int n = keep - 1; n >= 1; --n) fs::rename(numbered(n), numbered(n + 1), ec);
+  if (keep > 0) fs::rename(path, numbered(1), ec);
+  return SetFile(path);
 }
 
 void Log::CloseFile() {

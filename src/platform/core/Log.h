@@ -35,8 +35,11 @@ class Log {
 
   // Sinks. Standard error is on by default; tests turn it off to keep output short.
   static void SetStderr(bool on);
+  static void SetStderrLevel(LogLevel least);   // quieter terminal: only lines at this level or above
   static void SetStdout(bool on);               // "--log -": each line prefixed with frame and time
   static bool SetFile(const std::string& path);  // false when the file cannot be opened
+  // A new log file for this run at `path`; earlier runs' files move to path.1 ... path.keep.
+  static bool SetRotatingFile(const std::string& path, int keep);
   static void CloseFile();
 
   // Capture for tests: every line since the last ClearCapture.

@@ -65,6 +65,20 @@ TEST_F(LogTest, FileAndStdoutLinesCarryFrameAndTime) {
   EXPECT_FALSE(Log::SetFile("/nonexistent-folder/halvik.log"));
 }
 
+TEST_F(LogTest, AQuietTerminalStillGetsWarningsAndErrors) {
+  Log::SetStderr(true);
+  Log::SetStderrLevel(LogLevel::Warning);
+  ::testing::internal::CaptureStderr();
+  Log::Info("Scene loaded: Title");
+  Log::Warning("low on sound channels");
+  Log::Error("file1.dat: broken");
+  std::string err = ::testing::internal::GetCapturedStderr();
+  Log::SetStderrLevel(LogLevel::Info);
+  Log::SetStderr(false);
+  EXPECT_EQ(err, "warning: low on sound channels\nerror: file1.dat: broken\n");
+  EXPECT_TRUE(Log::Contains("Scene loaded: Title"));  // every line is still captured
+}
+
 TEST_F(LogTest, ListenersHearEveryLineUntilRemoved) {
   std::vector<std::string> heard;
   int id = Log::AddListener([&](LogLevel level, const std::string& line) {
