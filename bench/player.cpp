@@ -229,6 +229,7 @@ void BM_EncounterToBattleGrass(benchmark::State& state) {
   Quiet();
   Engine::Reset();
   Resources::SetRoot(HALVIK_SOURCE_DIR "/assets");
+  Resources::AddOverlay(HALVIK_SOURCE_DIR "/assets/test");
   InitGraphics();
   RegisterAllComponents();
   Input::Reset();

@@ -66,6 +66,7 @@ void BM_EnterArea_100Objects(benchmark::State& state) {
   Log::SetDataErrorsFatal(true);
   Engine::Reset();
   Resources::SetRoot(HALVIK_SOURCE_DIR "/assets");
+  Resources::AddOverlay(HALVIK_SOURCE_DIR "/assets/test");
   std::string error;
   if (!Graphics::Init(GraphicsConfig{.headless = true, .width = 1280, .height = 720}, &error))
     throw std::runtime_error(error);

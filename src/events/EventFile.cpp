@@ -955,7 +955,7 @@ unsigned EventFile::XmlParseOptions() { return kParseOptions; }
 DialogueHolder EventFile::ReadAsset(std::string_view path) {
   auto file = Resources::Find(path, {".xml"});
   if (!file) throw EventFileError(fmt::format("assets/{}: no such event file", path));
-  std::string name = "assets/" + file->lexically_relative(Resources::Root()).generic_string();
+  std::string name = Resources::DisplayName(*file);
   std::string text;
   try {
     text = files::ReadText(*file);

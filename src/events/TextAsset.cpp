@@ -12,7 +12,7 @@ TextAsset TextAsset::Load(std::string_view path) {
   auto file = Resources::Find(path, {".xml", ".txt"});
   if (!file) throw EventFileError(fmt::format("assets/{}: no such file", path));
   TextAsset asset;
-  asset.name = "assets/" + file->lexically_relative(Resources::Root()).generic_string();
+  asset.name = Resources::DisplayName(*file);
   try {
     asset.text = files::ReadText(*file);
   } catch (const FileError& e) {

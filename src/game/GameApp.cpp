@@ -6,6 +6,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Resources.h"
 #include "platform/render/Display.h"
 #include "platform/render/Graphics.h"
 #include "platform/scene/Engine.h"
@@ -159,6 +160,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o) {
   CLI::App app{"Halvik, a 2D action role-playing game."};
   app.add_flag("--headless", o.headless, "No window, audio or display; fixed 1/60 s frames as fast as possible");
   app.add_option("--scene", o.scene, "Start in this scene (assets/scenes/NAME.tmx)")->capture_default_str();
+  app.add_option("--extra-assets", o.extraAssets, "Also look for assets in DIR (assets/test holds the test areas)")
+      ->check(CLI::ExistingDirectory);
   app.add_option("--script", o.script, "Feed input from this script file (see the README)");
   app.add_option("--seconds", o.seconds, "Stop after this many seconds of play")->check(CLI::PositiveNumber);
   app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
@@ -220,6 +223,8 @@ int RunGame(const GameOptions& o) {
     std::string file = (DataFolder::Path() / kLogFile).string();
     if (!Log::SetRotatingFile(file, kLogFilesKept)) Log::Warningf("Cannot write the log file {}", file);
   }
+
+  if (!o.extraAssets.empty()) Resources::AddOverlay(o.extraAssets);
 
   uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   Random::InitState(seed);

@@ -10,6 +10,7 @@ namespace halvik {
 struct GameOptions {
   bool headless = false;                 // no window, no audio device, simulated clock
   std::string scene = "Title";           // first scene
+  std::string extraAssets;               // a further assets folder laid over the game's (the test areas)
   std::string script;                    // input script file
   double seconds = 0;                    // stop after this much play time; 0 runs on
   std::optional<int64_t> frames;         // stop after this many frames

@@ -59,7 +59,7 @@ class DeterminismTest : public ::testing::Test {
 
   std::string Command(const Golden& g, int run) const {
     return "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 " + std::string(HALVIK_EXE) +
-           " --headless --scene " + g.scene + " --frames " + std::to_string(g.frames) +
+           " --headless --extra-assets " HALVIK_TEST_ASSETS " --scene " + g.scene + " --frames " + std::to_string(g.frames) +
            " --seed 20261223 --log-state 10 --log - --script " + (dir_ / "input.txt").string() + " --data-dir " +
            (dir_ / ("data" + std::to_string(run))).string();
   }

@@ -36,6 +36,7 @@ class HalvikExeTest : public e2e::RunFolderTest {
       hasDataDir |= a == "--data-dir";
     }
     if (!hasDataDir) cmd += " --data-dir " + Quote((dir_ / "data").string());
+    cmd += " --extra-assets " + Quote(HALVIK_TEST_ASSETS);
     cmd += " >" + Quote((dir_ / "out.txt").string()) + " 2>" + Quote((dir_ / "err.txt").string());
     int raw = std::system(cmd.c_str());
     Result r;
@@ -285,7 +286,7 @@ namespace halvik {
 namespace {
 
 TEST_F(HalvikExeTest, CheckEventListsTheLinesOrNamesTheError) {
-  Result good = Run({"--check-event", HALVIK_SOURCE_DIR "/assets/events/Sample.xml"});
+  Result good = Run({"--check-event", HALVIK_TEST_ASSETS "/events/Sample.xml"});
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_NE(good.out.find("0: "), std::string::npos) << good.out;
   fs::path bad = Write("Bad.xml", "<?xml version=\"1.0\"?>\n<DialogueHolder>\n  <items>\n    <DialogueItem>\n</DialogueHolder>\n");
@@ -298,7 +299,7 @@ TEST_F(HalvikExeTest, RunEventPlaysTheSampleToItsChoice) {
   fs::path script = Write("answer.txt",
                           "at 3 type \\n\nat 4 type \\n\nat 5 type \\n\n"
                           "on \"Set choice\" +0.5 screenshot " + (dir_ / "choice.png").string() + "\n");
-  Result r = Run({"--headless", "--run-event", HALVIK_SOURCE_DIR "/assets/events/Sample.xml", "--script",
+  Result r = Run({"--headless", "--run-event", HALVIK_TEST_ASSETS "/events/Sample.xml", "--script",
                   script.string(), "--seconds", "20", "--log", "-"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("ADDING EVENTSet choice"), std::string::npos) << r.out;

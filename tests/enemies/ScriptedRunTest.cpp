@@ -23,7 +23,7 @@ TEST(EnemyScriptedRun, FightsBothBossesAndTheFlames) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string cmd = "cd '" + dir.string() + "' && '" + exe +
-                          "' --headless --scene EnemyBosses --seed 1 --script '" HALVIK_SOURCE_DIR
+                          "' --headless --extra-assets '" HALVIK_TEST_ASSETS "' --scene EnemyBosses --seed 1 --script '" HALVIK_SOURCE_DIR
                           "/tests/enemies/scripts/EnemyBosses.txt' --data-dir data --log - 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);

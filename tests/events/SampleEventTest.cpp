@@ -25,7 +25,7 @@
 namespace halvik {
 namespace {
 
-const std::string kSample = HALVIK_SOURCE_DIR "/assets/events/Sample.xml";
+const std::string kSample = HALVIK_TEST_ASSETS "/events/Sample.xml";
 
 class SampleEventTest : public test::EngineTest {
  protected:

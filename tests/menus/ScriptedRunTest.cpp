@@ -37,7 +37,7 @@ class ScriptedRunTest : public ::testing::Test {
     std::string text = files::ReadText(fs::path(HALVIK_SOURCE_DIR) / "tests/menus/scripts" / script);
     for (size_t at; (at = text.find("SHOTS")) != std::string::npos;) text.replace(at, 5, dir_.string());
     files::WriteTextAtomic(dir_ / script, text);
-    const std::string cmd = "timeout 120 '" + exe_.string() + "' --headless --seed 7 --log - --strict " + args +
+    const std::string cmd = "timeout 120 '" + exe_.string() + "' --headless --seed 7 --log - --strict --extra-assets '" HALVIK_TEST_ASSETS "' " + args +
                             " --script '" + (dir_ / script).string() + "' --data-dir '" + (dir_ / "data").string() +
                             "' >'" + (dir_ / "log.txt").string() + "' 2>&1";
     const int raw = std::system(cmd.c_str());

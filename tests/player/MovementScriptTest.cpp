@@ -40,7 +40,7 @@ class MovementScriptTest : public ::testing::Test {
   }
   // Runs a scene with a script; the exit status, the log in `log`.
   int Run(const std::string& scene, const std::string& script, const std::vector<std::string>& expect) {
-    std::string cmd = "cd '" + dir.string() + "' && '" + exe.string() + "' --headless --seed 5 --scene " + scene +
+    std::string cmd = "cd '" + dir.string() + "' && '" + exe.string() + "' --headless --seed 5 --extra-assets '" HALVIK_TEST_ASSETS "' --scene " + scene +
                       " --data-dir '" + dir.string() + "' --script '" + HALVIK_SOURCE_DIR +
                       "/tests/player/MovementFixtures/scripts/" + script + "' --log '" + (dir / "log.txt").string() + "'";
     for (const auto& e : expect) cmd += " --expect-log '" + e + "'";
@@ -154,7 +154,7 @@ TEST_F(MovementScriptTest, WinsARandomBattleFromTheTestWorldMap) {
   // The way back leads to the world map, to where the encounter began: the root's start plus
   // the steps walked along the script's heading (2, 1), give or take the step of the last tick.
   EXPECT_EQ(nessa.currentScene, "WorldMap");
-  const auto root = Asset("prefabs/PlayerTestRoot.json");
+  const auto root = Asset("test/prefabs/PlayerTestRoot.json");
   const auto& start = root["children"][0]["position"];
   const float len = std::sqrt(5.0f);
   EXPECT_NEAR(nessa.currentPosition.x, start[0].get<float>() + steps * 2 / len, 0.1f);

@@ -1,6 +1,7 @@
-// Every test process: quiet log, fatal data errors, a private data folder.
+// Every test process: quiet log, fatal data errors, a private data folder, the test areas.
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ class HalvikEnvironment : public ::testing::Environment {
     dir_ = std::filesystem::temp_directory_path() / ("halvik-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     halvik::DataFolder::SetPath(dir_);
+    halvik::Resources::AddOverlay(HALVIK_TEST_ASSETS);
   }
   void TearDown() override {
     std::error_code ec;

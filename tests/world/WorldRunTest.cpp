@@ -26,7 +26,7 @@ TEST(WorldRunTest, VillageVaultAndWorldMapPlayThrough) {
       "Scene loaded: WorldTest",
       "Music: Music_Town",
       "Key 0 taken: 1 in the area's counter",
-      "NPC \"Villager\" talks: assets/events/WorldTestVillager.xml",
+      "NPC \"Villager\" talks: assets/test/events/WorldTestVillager.xml",
       "Exit \"Vault Door\": LOCKED",
       "Lock 0 opened with a key",
       "Scene loaded: WorldTestVault",
@@ -40,7 +40,7 @@ TEST(WorldRunTest, VillageVaultAndWorldMapPlayThrough) {
       "Screenshot saved: world-7-world-map.png",
   };
   std::string cmd = "cd '" + dir.string() + "' && '" + exe.string() +
-                    "' --headless --strict --seed 7 --scene WorldTest --data-dir data --script '" HALVIK_SOURCE_DIR
+                    "' --headless --strict --seed 7 --extra-assets '" HALVIK_TEST_ASSETS "' --scene WorldTest --data-dir data --script '" HALVIK_SOURCE_DIR
                     "/tests/world/WorldTestRun.txt' --log run.log";
   for (const char* e : expected) {
     std::string quoted = e;

@@ -3,6 +3,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace halvik {
@@ -14,10 +15,32 @@ std::filesystem::path& RootPath() {
   }();
   return root;
 }
+std::vector<std::filesystem::path>& Overlays() {
+  static std::vector<std::filesystem::path> overlays;
+  return overlays;
+}
+
+std::optional<std::filesystem::path> FindIn(const std::filesystem::path& folder, std::string_view path,
+                                            std::initializer_list<std::string_view> extensions) {
+  std::filesystem::path base = folder / std::string(path);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(base, ec)) return base;
+  for (auto ext : extensions) {
+    std::filesystem::path p = base;
+    p += std::string(ext);
+    if (std::filesystem::is_regular_file(p, ec)) return p;
+  }
+  return std::nullopt;
+}
 }  // namespace
 
 void Resources::SetRoot(const std::filesystem::path& root) { RootPath() = root; }
 const std::filesystem::path& Resources::Root() { return RootPath(); }
+void Resources::AddOverlay(const std::filesystem::path& folder) {
+  auto& all = Overlays();
+  if (std::find(all.begin(), all.end(), folder) == all.end()) all.push_back(folder);
+}
+void Resources::ClearOverlays() { Overlays().clear(); }
 
 bool Resources::IsSafe(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.front() == '\\' || path.find(':') != std::string_view::npos)
@@ -34,15 +57,16 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view path,
     Log::Errorf("Refused resource path outside the assets folder: \"{}\"", path);
     return std::nullopt;
   }
-  std::filesystem::path base = Root() / std::string(path);
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(base, ec)) return base;
-  for (auto ext : extensions) {
-    std::filesystem::path p = base;
-    p += std::string(ext);
-    if (std::filesystem::is_regular_file(p, ec)) return p;
-  }
+  if (auto file = FindIn(Root(), path, extensions)) return file;
+  for (const auto& folder : Overlays())
+    if (auto file = FindIn(folder, path, extensions)) return file;
   return std::nullopt;
+}
+
+std::string Resources::DisplayName(const std::filesystem::path& file) {
+  auto rel = file.lexically_relative(Root());
+  if (!rel.empty() && *rel.begin() != "..") return "assets/" + rel.generic_string();
+  return file.generic_string();
 }
 
 std::string Resources::ReadText(std::string_view path) {

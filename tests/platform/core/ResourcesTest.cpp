@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 namespace halvik {
 namespace {
 
@@ -16,9 +19,11 @@ class ResourcesTest : public ::testing::Test {
 };
 
 TEST_F(ResourcesTest, FindsAssetsWithOrWithoutTheExtension) {
-  auto exact = Resources::Find("scenes/EngineTest.tmx");
+  auto exact = Resources::Find("scenes/EngineTest.tmx");  // in the test areas laid over the root
   ASSERT_TRUE(exact);
-  EXPECT_EQ(*exact, Resources::Root() / "scenes/EngineTest.tmx");
+  EXPECT_EQ(*exact, std::filesystem::path(HALVIK_TEST_ASSETS) / "scenes/EngineTest.tmx");
+  EXPECT_EQ(Resources::DisplayName(*exact), "assets/test/scenes/EngineTest.tmx");
+  EXPECT_EQ(*Resources::Find("scenes/Title", {".tmx"}), Resources::Root() / "scenes/Title.tmx");
   auto guessed = Resources::Find("scenes/EngineTest", {".json", ".tmx"});
   ASSERT_TRUE(guessed);
   EXPECT_EQ(*guessed, *exact);
@@ -27,6 +32,25 @@ TEST_F(ResourcesTest, FindsAssetsWithOrWithoutTheExtension) {
   EXPECT_FALSE(Log::Contains("Refused"));
   EXPECT_NE(Resources::ReadText("prefabs/EngineTestMarker.json").find("\"Marker\""), std::string::npos);
   EXPECT_THROW(Resources::ReadText("prefabs/NoSuchPrefab.json"), FileError);
+}
+
+TEST_F(ResourcesTest, TheRootWinsOverAnOverlay) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("halvik-overlay-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "root/events");
+  fs::create_directories(dir / "extra/events");
+  files::WriteTextAtomic(dir / "root/events/A.xml", "root");
+  files::WriteTextAtomic(dir / "extra/events/A.xml", "extra");
+  files::WriteTextAtomic(dir / "extra/events/B.xml", "extra");
+  Resources::SetRoot(dir / "root");
+  Resources::AddOverlay(dir / "extra");
+  EXPECT_EQ(Resources::ReadText("events/A.xml"), "root");
+  EXPECT_EQ(Resources::ReadText("events/B.xml"), "extra");
+  EXPECT_FALSE(Resources::Find("../extra/events/B.xml"));
+  Resources::ClearOverlays();
+  EXPECT_FALSE(Resources::Find("events/B.xml"));
+  Resources::AddOverlay(HALVIK_TEST_ASSETS);
+  fs::remove_all(dir);
 }
 
 TEST_F(ResourcesTest, RefusesPathsThatLeaveTheAssetsFolder) {
