@@ -1,5 +1,7 @@
 #include "game/GameApp.h"
 
+#include "game/AssetFolder.h"
+
 #include "game/InputScript.h"
 #include "game/Registry.h"
 #include "platform/core/DataFolder.h"
@@ -158,6 +160,7 @@ void LogFrameTimes(std::vector<double> ms) {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o) {
   CLI::App app{"Halvik, a 2D action role-playing game."};
+  app.set_version_flag("--version", std::string("halvik ") + HALVIK_VERSION);
   app.add_flag("--headless", o.headless, "No window, audio or display; fixed 1/60 s frames as fast as possible");
   app.add_option("--scene", o.scene, "Start in this scene (assets/scenes/NAME.tmx)")->capture_default_str();
   app.add_option("--extra-assets", o.extraAssets, "Also look for assets in DIR (assets/test holds the test areas)")
@@ -370,6 +373,14 @@ int GameMain(int argc, char** argv) {
 #endif
   GameOptions options;
   if (auto status = ParseCommandLine(argc, argv, options)) return *status;
+  auto assets = FindAssetFolder();
+  if (!assets) {
+    std::string tried;
+    for (const auto& dir : AssetFolderCandidates()) tried += "\n  " + dir.string();
+    Fail("cannot find the game's assets; looked in:" + tried + "\nset HALVIK_ASSETS to the assets folder");
+    return 1;
+  }
+  Resources::SetRoot(*assets);
   return RunGame(options);
 }
 

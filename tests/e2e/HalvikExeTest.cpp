@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -270,6 +272,23 @@ TEST_F(HalvikExeTest, CommandLineHelpAndMistakes) {
   EXPECT_EQ(Run({"--headless", "--frames", "-3"}).status, 1);
   EXPECT_EQ(Run({"--headless", "--no-such-option"}).status, 1);
   EXPECT_EQ(Run({"--headless", "--seconds", "soon"}).status, 1);
+}
+
+TEST_F(HalvikExeTest, TheReadmeOptionTableListsEveryOptionOfHelp) {
+  Result help = Run({"--help"});
+  ASSERT_EQ(help.status, 0);
+  std::string table;  // the rows of the README's tables that name options
+  std::istringstream readme(files::ReadText(fs::path(HALVIK_SOURCE_DIR) / "README.md"));
+  for (std::string line; std::getline(readme, line);)
+    if (line.starts_with("| `--")) table += line + "\n";
+  std::regex option("(--[a-z][a-z-]+)");
+  int seen = 0;
+  for (std::sregex_iterator it(help.out.begin(), help.out.end(), option), end; it != end; ++it, ++seen) {
+    std::string name = (*it)[1].str();
+    EXPECT_TRUE(table.find("`" + name + "`") != std::string::npos || table.find("`" + name + " ") != std::string::npos)
+        << name << " is not in the README's option table";
+  }
+  EXPECT_GT(seen, 10) << help.out;
 }
 
 TEST_F(HalvikExeTest, CheckSaveReportsAnUnreadableSlot) {
