@@ -40,7 +40,9 @@ void EnemyHealth::Damage(const DamageMessage& msg) {
     StartRoutine(Flash());
     if (Entity* text = GameObjectPool::GetInstance("DMG", transform().position(), Vec3(0)))
       text->SendMessage("ShowText", std::string("<color=red>-") + std::to_string(result) + " HP");
+    const bool wasAlive = minHealth > 0;
     minHealth -= result;
+    if (wasAlive && minHealth <= 0) Log::Info(fmt::format("{} defeated", entity().name));
   }
   if (minHealth <= 0) entity().SendMessage("OnDeath");
 }

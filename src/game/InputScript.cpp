@@ -15,6 +15,8 @@ namespace halvik {
 namespace {
 
 constexpr double kEpsilon = 1e-6;  // frame clocks add up float steps
+// A tap or a click holds its button for a few frames, as a finger would.
+constexpr double TAP_SECONDS = 0.1;
 
 struct Token {
   std::string text;
@@ -82,9 +84,25 @@ ScriptAction ParseAction(const std::vector<Token>& w, size_t i) {
   if (i >= w.size()) throw LineError("the line has no action");
   const std::string& verb = w[i].text;
   ScriptAction a;
-  if (!w[i].quoted && (verb == "press" || verb == "release")) {
+  if (!w[i].quoted && verb == "repeat") {
+    if (i + 1 >= w.size()) throw LineError("\"repeat\" needs the seconds between runs, as in \"repeat 0.2 type x\"");
+    const double every = Number(w[i + 1], "repeat time");
+    if (every <= 0) throw LineError(fmt::format("repeat time {} is not above 0", w[i + 1].text));
+    a = ParseAction(w, i + 2);
+    if (a.repeat != ScriptAction::Repeat::Once) throw LineError("\"repeat\" takes one plain action");
+    a.repeat = ScriptAction::Repeat::Start;
+    a.every = every;
+    return a;
+  }
+  if (!w[i].quoted && verb == "stop") {
+    a = ParseAction(w, i + 1);
+    if (a.repeat != ScriptAction::Repeat::Once) throw LineError("\"stop\" takes one plain action");
+    a.repeat = ScriptAction::Repeat::Stop;
+    return a;
+  }
+  if (!w[i].quoted && (verb == "press" || verb == "release" || verb == "tap")) {
     ExpectCount(w, i + 1, 1, verb + " NAME");
-    a.kind = verb == "press" ? Kind::Press : Kind::Release;
+    a.kind = verb == "press" ? Kind::Press : verb == "release" ? Kind::Release : Kind::Tap;
     a.name = w[i + 1].text;
   } else if (!w[i].quoted && verb == "axis") {
     ExpectCount(w, i + 1, 2, "axis NAME VALUE");
@@ -104,6 +122,10 @@ ScriptAction ParseAction(const std::vector<Token>& w, size_t i) {
     } else {
       throw LineError("write \"pointer down X Y\" or \"pointer up\"");
     }
+  } else if (!w[i].quoted && verb == "click") {
+    ExpectCount(w, i + 1, 2, "click X Y");
+    a.kind = Kind::Click;
+    a.point = {float(Number(w[i + 1], "pointer x")), float(Number(w[i + 2], "pointer y"))};
   } else if (!w[i].quoted && verb == "type") {
     if (i + 1 >= w.size()) throw LineError("incomplete action; write \"type TEXT\"");
     a.kind = Kind::Type;
@@ -126,7 +148,7 @@ ScriptAction ParseAction(const std::vector<Token>& w, size_t i) {
     a.kind = Kind::Quit;
   } else {
     throw LineError(fmt::format(
-        "unknown action \"{}\" (expected press, release, axis, pointer, type, screenshot or quit)", verb));
+        "unknown action \"{}\" (expected press, release, tap, axis, pointer, click, type, screenshot, quit, repeat or stop)", verb));
   }
   return a;
 }
@@ -152,8 +174,15 @@ ScriptLine ParseLine(std::string_view text) {
       ++next;
     }
     line.action = ParseAction(w, next);
+  } else if (!w[0].quoted && w[0].text == "after") {
+    if (w.size() < 2) throw LineError("\"after\" needs the seconds, as in \"after 0.5 release Jump\"");
+    line.after = true;
+    line.seconds = Number(w[1], "time");
+    if (line.seconds < 0) throw LineError(fmt::format("time {} is negative", w[1].text));
+    line.action = ParseAction(w, 2);
   } else {
-    throw LineError(fmt::format("a line starts with \"at SECONDS\" or \"on \\\"TEXT\\\"\", not \"{}\"", w[0].text));
+    throw LineError(fmt::format("a line starts with \"at SECONDS\", \"on \\\"TEXT\\\"\" or \"after SECONDS\", not \"{}\"",
+                                w[0].text));
   }
   return line;
 }
@@ -161,18 +190,30 @@ ScriptLine ParseLine(std::string_view text) {
 }  // namespace
 
 struct InputScript::State {
+  // A repeating action and when it runs next; a release that a tap owes.
+  struct Repeating {
+    ScriptAction action;
+    double next = 0;
+  };
+  struct Release {
+    std::string name;  // empty: the pointer
+    double at = 0;
+  };
+
   std::string file;
   std::vector<ScriptLine> lines;
   std::vector<size_t> timed;  // `at` lines by time, then file order
-  std::vector<size_t> chain;  // `on` lines in file order
+  std::vector<size_t> chain;  // `on` and `after` lines in file order
   size_t nextTimed = 0;
   ScriptTarget target;
   int listener = 0;
+  std::vector<Repeating> repeating;  // main thread only
+  std::vector<Release> releases;
 
   // Shared with the log listener, which may run on a loading thread.
   mutable std::mutex mutex;
   size_t nextOn = 0;
-  bool seen = false;
+  bool seen = false;  // the next chained line's wait has begun: its text was logged, or it is an `after`
   double seenAt = 0;
   double now = 0;
   glm::vec2 pointer{0};  // main thread only
@@ -183,30 +224,80 @@ struct InputScript::State {
 
   void OnLog(const std::string& text) {
     std::lock_guard lock(mutex);
-    if (seen || nextOn >= chain.size()) return;
+    if (seen || nextOn >= chain.size() || !lines[chain[nextOn]].on) return;
     if (text.find(lines[chain[nextOn]].text) != std::string::npos) {
       seen = true;
       seenAt = now;
     }
   }
 
-  void Run(const ScriptAction& a) {
+  // Moves the chain on from a line that ran at `at`: an `after` line waits from there.
+  void Advance(double at) {
+    ++nextOn;
+    seen = nextOn < chain.size() && lines[chain[nextOn]].after;
+    seenAt = at;
+  }
+
+  void Run(const ScriptAction& a, double at) {
     using Kind = ScriptAction::Kind;
+    if (a.repeat != ScriptAction::Repeat::Once) {
+      std::erase_if(repeating, [&](const Repeating& r) { return r.action.SameAs(a); });
+      if (a.repeat == ScriptAction::Repeat::Stop) return;
+      ScriptAction once = a;
+      once.repeat = ScriptAction::Repeat::Once;
+      repeating.push_back({once, at + a.every});
+      Run(once, at);
+      return;
+    }
     auto call = [](const auto& fn, auto&&... args) {
       if (fn) fn(std::forward<decltype(args)>(args)...);
     };
     switch (a.kind) {
       case Kind::Press: call(target.button, a.name, true); break;
       case Kind::Release: call(target.button, a.name, false); break;
+      case Kind::Tap:
+        call(target.button, a.name, true);
+        releases.push_back({a.name, at + TAP_SECONDS});
+        break;
       case Kind::Axis: call(target.axis, a.name, a.value); break;
       case Kind::PointerDown:
         pointer = a.point;
         call(target.pointer, true, a.point);
         break;
       case Kind::PointerUp: call(target.pointer, false, pointer); break;  // lifted where it went down
+      case Kind::Click:
+        pointer = a.point;
+        call(target.pointer, true, a.point);
+        releases.push_back({"", at + TAP_SECONDS});
+        break;
       case Kind::Type: call(target.type, a.name); break;
       case Kind::Screenshot: call(target.screenshot, a.name); break;
       case Kind::Quit: call(target.quit); break;
+    }
+  }
+
+  // Taps let go and repeated actions run again once their time has come.
+  void RunOwed(double seconds) {
+    for (size_t i = 0; i < releases.size();) {
+      if (releases[i].at <= seconds + kEpsilon) {
+        std::string name = std::move(releases[i].name);
+        releases.erase(releases.begin() + long(i));
+        if (name.empty()) {
+          if (target.pointer) target.pointer(false, pointer);
+        } else if (target.button) {
+          target.button(name, false);
+        }
+      } else {
+        ++i;
+      }
+    }
+    for (size_t i = 0; i < repeating.size(); ++i) {
+      Repeating& r = repeating[i];
+      if (r.next > seconds + kEpsilon) continue;
+      const double at = r.next;
+      r.next = std::max(r.next + r.action.every, seconds + kEpsilon);
+      ScriptAction a = r.action;  // Run may add to the list
+      Run(a, at);
     }
   }
 };
@@ -237,7 +328,9 @@ InputScript InputScript::Parse(std::string_view source, const std::string& file)
       throw DataError(fmt::format("{}:{}: {}", file, number, e.what()));
     }
   }
-  for (size_t i = 0; i < s->lines.size(); ++i) (s->lines[i].on ? s->chain : s->timed).push_back(i);
+  for (size_t i = 0; i < s->lines.size(); ++i) (s->lines[i].on || s->lines[i].after ? s->chain : s->timed).push_back(i);
+  // A script that begins with `after` counts from the start of the run.
+  s->seen = !s->chain.empty() && s->lines[s->chain[0]].after;
   std::stable_sort(s->timed.begin(), s->timed.end(),
                    [&](size_t a, size_t b) { return s->lines[a].seconds < s->lines[b].seconds; });
   return InputScript(std::move(s));
@@ -262,7 +355,7 @@ void InputScript::Start(ScriptTarget target) {
 void InputScript::Feed(double seconds) {
   State& s = *state_;
   // Actions run outside the lock: they may log, and the listener takes the lock.
-  std::vector<const ScriptLine*> due;
+  std::vector<std::pair<const ScriptLine*, double>> due;
   {
     std::lock_guard lock(s.mutex);
     s.now = seconds;
@@ -277,18 +370,18 @@ void InputScript::Feed(double seconds) {
       bool timedDue = timed && timedAt <= seconds + kEpsilon;
       bool chainedDue = chained && chainedAt <= seconds + kEpsilon;
       if (timedDue && (!chainedDue || timedAt <= chainedAt)) {
-        due.push_back(timed);
+        due.emplace_back(timed, timedAt);
         ++s.nextTimed;
         fired = true;
       } else if (chainedDue) {
-        due.push_back(chained);
-        ++s.nextOn;
-        s.seen = false;  // the next `on` line watches from here on
+        due.emplace_back(chained, chainedAt);
+        s.Advance(chainedAt);  // the next `on` line watches from here on
         fired = true;
       }
     }
   }
-  for (const ScriptLine* line : due) s.Run(line->action);
+  for (auto [line, at] : due) s.Run(line->action, at);
+  s.RunOwed(seconds);
 }
 
 bool InputScript::Done() const {

@@ -4,11 +4,13 @@
 //
 //   at SECONDS ACTION              seconds since the start of the run
 //   on "TEXT" [+SECONDS] ACTION    after the first log line holding TEXT that appears once the
-//                                  previous `on` line has fired (the first `on` watches from the start)
+//                                  previous `on` or `after` line has run (the first watches from the start)
+//   after SECONDS ACTION           SECONDS after the previous `on` or `after` line ran
 //
-// Actions: press NAME | release NAME | axis NAME VALUE (-1..1) | pointer down X Y | pointer up |
-// type TEXT | screenshot FILE | quit. Lines starting with # are comments. "TEXT" understands
-// \" and \\. A broken line is a DataError "file:line: what".
+// Actions: press NAME | release NAME | tap NAME | axis NAME VALUE (-1..1) | pointer down X Y |
+// pointer up | click X Y | type TEXT | screenshot FILE | quit; `repeat SECONDS ACTION` runs ACTION now and
+// every SECONDS until `stop ACTION` names the same action. Lines starting with # are comments.
+// "TEXT" understands \" and \\. A broken line is a DataError "file:line: what".
 #include <glm/glm.hpp>
 
 #include <functional>
@@ -30,17 +32,26 @@ struct ScriptTarget {
 };
 
 struct ScriptAction {
-  enum class Kind { Press, Release, Axis, PointerDown, PointerUp, Type, Screenshot, Quit };
+  enum class Kind { Press, Release, Tap, Axis, PointerDown, PointerUp, Click, Type, Screenshot, Quit };
+  enum class Repeat { Once, Start, Stop };
   Kind kind = Kind::Quit;
   std::string name;      // button or axis name, typed text, or screenshot file
   float value = 0;       // axis value
   glm::vec2 point{0};    // pointer position, screen pixels from the bottom-left
+  Repeat repeat = Repeat::Once;
+  double every = 0;      // Repeat::Start: seconds between runs
+
+  // The same action, whatever its repetition (what `stop` matches).
+  bool SameAs(const ScriptAction& o) const {
+    return kind == o.kind && name == o.name && value == o.value && point == o.point;
+  }
 };
 
 struct ScriptLine {
   int line = 0;          // 1-based line in the file
-  bool on = false;       // `on "TEXT"`, else `at`
-  double seconds = 0;    // at: since the start; on: after the text was logged
+  bool on = false;       // `on "TEXT"`
+  bool after = false;    // `after`; neither: `at`
+  double seconds = 0;    // at: since the start; on: after the text was logged; after: after the line before
   std::string text;      // on: the log text waited for
   ScriptAction action;
 };

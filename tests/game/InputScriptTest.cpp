@@ -55,6 +55,8 @@ TEST(InputScriptTest, ParsesEveryAction) {
       {"at 0 axis Vertical 0.5", "axis Vertical 0.5"},
       {"at 0 pointer down 640 360.5", "pointer down 640 360.5"},
       {"at 0 pointer up", "pointer up 0 0"},
+      {"at 0 tap Submit", "press Submit"},
+      {"at 0 click 640 430", "pointer down 640 430"},
       {"at 0 type hello  world", "type [hello world]"},
       {"at 0 type \"  say \\\"hi\\\" # \"", "type [  say \"hi\" # ]"},
       {"at 0 screenshot out/title.png", "screenshot out/title.png"},
@@ -150,6 +152,46 @@ TEST(InputScriptTest, TimedAndChainedLinesInterleave) {
   EXPECT_EQ(rec.done, (std::vector<std::string>{"0.30 press Fire1", "0.50 release Fire1", "0.60 quit"}));
 }
 
+TEST(InputScriptTest, AfterLinesWaitFromTheChainedLineBefore) {
+  InputScript script = InputScript::Parse(
+      "after 0.2 axis Horizontal 1\n"
+      "on \"door\" +0.1 axis Horizontal 0\n"
+      "after 0.3 tap Submit\n"
+      "after 0.1 click 5 6\n"
+      "after 0 press Jump\n"
+      "on \"door\" release Jump\n",
+      "after.txt");
+  Recorder rec;
+  script.Start(rec.Target());
+  Play(script, rec, 2.0, [](double t) {
+    if (std::abs(t - 0.1) < 1e-9) Log::Info("door");  // before the walk began: not waited for yet
+    if (std::abs(t - 0.6) < 1e-9) Log::Info("door");
+    if (std::abs(t - 0.8) < 1e-9) Log::Info("door");  // while `after` lines wait: not theirs
+    if (std::abs(t - 1.5) < 1e-9) Log::Info("door");
+  });
+  // A tap lets go of its button 0.1 s later, like a finger.
+  EXPECT_EQ(rec.done, (std::vector<std::string>{"0.20 axis Horizontal 1", "0.70 axis Horizontal 0", "1.00 press Submit",
+                                                "1.10 pointer down 5 6", "1.10 press Jump", "1.10 release Submit",
+                                                "1.20 pointer up 5 6", "1.60 release Jump"}));
+  EXPECT_TRUE(script.Done());
+}
+
+TEST(InputScriptTest, RepeatRunsAnActionUntilStopNamesIt) {
+  InputScript script = InputScript::Parse(
+      "at 0.1 repeat 0.3 type x\n"
+      "at 0.2 repeat 0.5 tap Fire1\n"
+      "on \"talk over\" stop type x\n"
+      "after 0.2 stop tap Fire1\n",
+      "repeat.txt");
+  Recorder rec;
+  script.Start(rec.Target());
+  Play(script, rec, 2.0, [](double t) {
+    if (std::abs(t - 0.9) < 1e-9) Log::Info("talk over");
+  });
+  EXPECT_EQ(rec.done, (std::vector<std::string>{"0.10 type [x]", "0.20 press Fire1", "0.30 release Fire1", "0.40 type [x]",
+                                                "0.70 type [x]", "0.70 press Fire1", "0.80 release Fire1"}));
+}
+
 TEST(InputScriptTest, DestroyedScriptStopsListening) {
   Recorder rec;
   {
@@ -190,6 +232,15 @@ TEST(InputScriptTest, ErrorsNameTheFileAndLine) {
       {"on \"Title\" +soon press Jump", "bad.txt:1: delay \"soon\" is not a number"},
       {"on \"Title\" +-1 press Jump", "bad.txt:1: delay +-1 is negative"},
       {"on \"Title\" +1", "bad.txt:1: the line has no action"},
+      {"after", "bad.txt:1: \"after\" needs the seconds"},
+      {"after -2 quit", "bad.txt:1: time -2 is negative"},
+      {"at 1 tap", "bad.txt:1: incomplete action; write \"tap NAME\""},
+      {"at 1 click 3", "bad.txt:1: incomplete action; write \"click X Y\""},
+      {"at 1 repeat type x", "bad.txt:1: repeat time \"type\" is not a number"},
+      {"at 1 repeat 0 type x", "bad.txt:1: repeat time 0 is not above 0"},
+      {"at 1 repeat 0.2", "bad.txt:1: the line has no action"},
+      {"at 1 repeat 0.2 repeat 1 type x", "bad.txt:1: \"repeat\" takes one plain action"},
+      {"at 1 stop stop quit", "bad.txt:1: \"stop\" takes one plain action"},
   };
   for (const Case& c : cases) {
     try {
