@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.8" tiledversion="1.8.2" name="story_village" tilewidth="16" tileheight="16" tilecount="16" columns="8">
- <image source="story_village.png" width="128" height="32"/>
+<tileset version="1.8" tiledversion="1.8.2" name="story_village" tilewidth="16" tileheight="16" tilecount="20" columns="8">
+ <image source="story_village.png" width="128" height="48"/>
  <tile id="0" type="top"/>
  <tile id="1" type="fill"/>
  <tile id="2" type="platform">
@@ -21,4 +21,8 @@
  <tile id="13" type="far"/>
  <tile id="14" type="canopy"/>
  <tile id="15" type="top2"/>
+ <tile id="16" type="floor"/>
+ <tile id="17" type="water"/>
+ <tile id="18" type="boatL"/>
+ <tile id="19" type="boatR"/>
 </tileset>

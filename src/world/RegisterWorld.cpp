@@ -12,6 +12,7 @@
 #include "world/PlayParticlesOnce.h"
 #include "world/ReturnToWorldMap.h"
 #include "world/SceneVars.h"
+#include "world/ShowForStory.h"
 #include "world/TeleportRegion.h"
 #include "world/TouchInstantTeleport.h"
 #include "world/TreasurePickup.h"
@@ -34,6 +35,7 @@ void RegisterWorldComponents() {
   ComponentRegistry::Add<DisableOverTime>("DisableOverTime");
   ComponentRegistry::Add<PlayAnimOnEnable>("PlayAnimOnEnable");
   ComponentRegistry::Add<PlayParticlesOnce>("PlayParticlesOnce");
+  ComponentRegistry::Add<ShowForStory>("ShowForStory");
 }
 
 }  // namespace halvik

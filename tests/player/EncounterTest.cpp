@@ -368,6 +368,16 @@ class TripReturnToWorldMap : public Component {
   }
 };
 
+// The sky's scroller: the battle area's sky turns, nothing here looks at it.
+class TripSkyScroller : public Component {
+ public:
+  float layer1StartingSpeed = 0, layer2StartingSpeed = 0;
+  static void Fields(FieldTable<TripSkyScroller>& t) {
+    t.Add("layer1StartingSpeed", &TripSkyScroller::layer1StartingSpeed);
+    t.Add("layer2StartingSpeed", &TripSkyScroller::layer2StartingSpeed);
+  }
+};
+
 // The whole trip on the shipped assets: the test world map's plains region, eight units of
 // walking, the sword-and-shield load of the grassland battle area and its set-up.
 class EncounterTripTest : public MovementFixture {
@@ -380,6 +390,7 @@ class EncounterTripTest : public MovementFixture {
     // Registering again replaces whatever stand-in another test left under these names.
     ComponentRegistry::Add<TripSceneVars>("SceneVars");
     ComponentRegistry::Add<TripReturnToWorldMap>("ReturnToWorldMap");
+    ComponentRegistry::Add<TripSkyScroller>("LayeredSkymaskScroller");
   }
   // The persistent root as the hero brings it into an area, from the shipped templates this
   // program can make (the menus' components are not in it): the hero at the test world map's

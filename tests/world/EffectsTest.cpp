@@ -3,11 +3,15 @@
 #include "world/LayeredSkymaskScroller.h"
 #include "world/PlayAnimOnEnable.h"
 #include "world/PlayParticlesOnce.h"
+#include "world/ShowForStory.h"
 #include "WorldTestSupport.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "state/VarsDB.h"
 
 namespace halvik::test {
 namespace {
@@ -147,6 +151,33 @@ TEST_F(EffectsTest, PlayAnimOnEnableSwitchesOffAfterItsTimeEachActivation) {
   StepSeconds(0.3f);
   fx->SetActive(false);
   EXPECT_NEAR(SecondsActive(fx, [&] { fx->SetActive(true); }), 0.5f, 2 * kFrame);
+}
+
+// The burning woods' look before the fire is out and the green one after: each shown only in
+// its range of the story, switched the frame the story moves on; colliders are not touched.
+TEST_F(EffectsTest, StoryLooksShowOnlyInTheirRangeOfTheStory) {
+  VarsDB::instance.SetVarValue("%story", 1);
+  auto make = [](const char* name, int from, int until) {
+    Entity* e = Engine::CreateEntity(name);
+    e->AddComponent<SpriteRenderer>();
+    auto* body = e->AddComponent<BoxCollider2D>();
+    auto* show = e->AddComponent<ShowForStory>();
+    show->from = from;
+    show->until = until;
+    return std::make_pair(e->GetComponent<SpriteRenderer>(), body);
+  };
+  auto [burning, burningBody] = make("Burning", 0, 2);
+  auto [healed, healedBody] = make("Healed", 2, 1000000);
+  Step();
+  EXPECT_TRUE(burning->enabled());
+  EXPECT_FALSE(healed->enabled());
+  VarsDB::instance.SetVarValue("%story", 2);
+  Step();
+  EXPECT_FALSE(burning->enabled());
+  EXPECT_TRUE(healed->enabled());
+  EXPECT_TRUE(burningBody->enabled());
+  EXPECT_TRUE(healedBody->enabled());
+  VarsDB::instance.SetVarValue("%story", 0);
 }
 
 }  // namespace

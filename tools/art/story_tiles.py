@@ -4,9 +4,9 @@
     python3 tools/art/story_tiles.py [--check]
 
 Writes, below assets/:
-- tiles/story_<theme>.png and .tsx for the side-view themes village, forest, cave, castle,
-  snow and mountain. Every theme uses the same sixteen slots (SLOTS below), so one map layout
-  reads in any theme; only the palette and the details change.
+- tiles/story_<theme>.png and .tsx for the side-view themes (THEMES below: one per place, the
+  burning woods and the woods healed apart). Every theme uses the same slots (SLOTS below), so
+  one map layout reads in any theme; only the palette and the details change.
 - tiles/story_world.png and .tsx: the world-map terrain. Each tile carries "terrainType"
   (Water, Grass, Desert, Forest, Snow, SnowForest) and the collider type "LOLWUT" (water,
   mountains and cliffs are "Grid", so the hero cannot walk on them); water is animated.
@@ -44,22 +44,47 @@ SLOTS = [
     "far",        # 13 far background (distant hills, deep dark)
     "canopy",     # 14 top of a tall thing (tree crown, pillar capital, battlement)
     "top2",       # 15 solid surface, variant
+    "floor",      # 16 a wall's top walked on indoors: carpet, planks, flagstones
+    "water",      # 17 still water, drawn only (a ford, a flooded street)
+    "boatL",      # 18 the stern half of a moored boat
+    "boatR",      # 19 its bow half
 ]
 
+# Each place its own palette; the drawing below adds each one's details (charred trunks,
+# banners and carpets, timber and torches, quays and boats, ruins and seaweed...).
 THEMES = {
     "village": dict(surface="#5fae3c", soil="#8a5a34", rock="#7d7f86", back="#a77b4f", wood="#7a4a28",
                     leaf="#3f8f35", accent="#d64b3b", light="#ffd36b", far="#9cc8e8"),
-    "forest": dict(surface="#4a8f30", soil="#6b4528", rock="#5d5a52", back="#3b5a2a", wood="#5a3a22",
-                   leaf="#2f6f2a", accent="#ff7a2a", light="#ffb347", far="#6a7f5a"),
+    # The burning woods: ash on the grass, charred trunks and crowns with embers in them.
+    "forest": dict(surface="#6a5e50", soil="#4a3426", rock="#4a4642", back="#2a2420", wood="#231a15",
+                   leaf="#2e2826", accent="#ff6a1a", light="#ffb347", far="#5a2a1a"),
+    # The same woods once the fire is out.
+    "woods": dict(surface="#4a8f30", soil="#6b4528", rock="#5d5a52", back="#3b5a2a", wood="#5a3a22",
+                  leaf="#2f6f2a", accent="#ffdd55", light="#ffb347", far="#6a7f5a"),
+    "temple": dict(surface="#c8b27a", soil="#9a8456", rock="#a8905e", back="#5e5038", wood="#6a5038",
+                   leaf="#3fc0a8", accent="#3fc0a8", light="#aaffee", far="#2a2418"),
     "cave": dict(surface="#6f6a80", soil="#4a4558", rock="#5a5568", back="#2c2838", wood="#6a5038",
                  leaf="#55c0d8", accent="#9a6bd8", light="#9ff0ff", far="#1c1a26"),
-    "castle": dict(surface="#8a8a94", soil="#66666f", rock="#77777f", back="#4a4652", wood="#6a4228",
-                   leaf="#b02a35", accent="#d8b040", light="#ffcc55", far="#35323c"),
+    "castle": dict(surface="#d8d0c0", soil="#a89e8e", rock="#b8b0a0", back="#7a6e62", wood="#6a4228",
+                   leaf="#b02a35", accent="#e8c050", light="#ffdd77", far="#3a3440"),
+    "goblin": dict(surface="#5a4a3a", soil="#3a3230", rock="#4a4444", back="#2a2626", wood="#6a4a2a",
+                   leaf="#5a6a2a", accent="#c8d040", light="#ff9a2a", far="#1a1616"),
     "snow": dict(surface="#f2f6ff", soil="#7a8aa0", rock="#8ea0b8", back="#b8d0e8", wood="#5a4a3a",
                  leaf="#2f5f4a", accent="#8fd8ff", light="#ffffff", far="#d8e8f8"),
-    "mountain": dict(surface="#6a5a4a", soil="#4a3a32", rock="#5a4a44", back="#3a2a28", wood="#4a3020",
-                     leaf="#8a2a1a", accent="#ff5a1a", light="#ffaa33", far="#2a1a1a"),
+    "ice": dict(surface="#dff4ff", soil="#5a8abc", rock="#8ac0e8", back="#3a6a9a", wood="#5a4a3a",
+                leaf="#2f5f4a", accent="#bff0ff", light="#e8ffff", far="#2a4a6a"),
+    "mountain": dict(surface="#f4f8ff", soil="#5e6068", rock="#7a7c86", back="#4a4c58", wood="#4a3a30",
+                     leaf="#2f4a48", accent="#a8d8ff", light="#ffffff", far="#8ab0d8"),
+    "river": dict(surface="#9a9486", soil="#6a5a48", rock="#8a8478", back="#e0d0b0", wood="#6a4a2e",
+                  leaf="#4a7a3a", accent="#4a6a8a", light="#ffd88a", far="#6a9ab8"),
+    "harbour": dict(surface="#4e6e5e", soil="#3e4a4a", rock="#6a7a78", back="#5a6a6a", wood="#4a3a2e",
+                    leaf="#3a6a4a", accent="#6a8a8a", light="#c8e8d8", far="#3a5a6a"),
+    "desert": dict(surface="#e8c878", soil="#c89a58", rock="#c8885a", back="#a87048", wood="#7a5a3a",
+                   leaf="#4a8a3a", accent="#e86a3a", light="#fff0b0", far="#e8b878"),
 }
+
+TREES = ("village", "forest", "woods", "snow", "mountain")   # trunks and crowns
+STONE_HALLS = ("castle", "cave", "temple", "goblin", "ice", "harbour")
 
 
 # ------------------------------------------------------------------ side-view tiles
@@ -70,10 +95,27 @@ def textured(c, base, seed, lo=0.82, hi=0.28):
             c.put(x, y, shade(base, lo + hi * noise(x, y, seed)))
 
 
+def cobbles(c, base, seed, size=5):
+    """Rounded stones with dark joints: quays, flagstones, worn floors."""
+    for y in range(T):
+        for x in range(T):
+            row = y // size
+            joint = y % size == size - 1 or (x + (size // 2 if row % 2 else 0)) % (size + 1) == size
+            c.put(x, y, shade(base, 0.6 if joint else 0.85 + 0.25 * noise(x // 3, y // 3, seed)))
+
+
 def tile_fill(p, theme, variant=0):
     c = Canvas(T, T)
     soil = hexc(p["soil"])
-    textured(c, soil, 3 + variant)
+    if theme in ("mountain", "goblin"):   # rock strata
+        for y in range(T):
+            for x in range(T):
+                band = (y + int(2 * math.sin((x + 7 * variant) / 3.0))) % 6 == 0
+                c.put(x, y, shade(soil, 0.7 if band else 0.85 + 0.25 * noise(x, y, 3 + variant)))
+    elif theme in ("temple", "castle"):
+        cobbles(c, soil, 4 + variant, 8)
+    else:
+        textured(c, soil, 3 + variant)
     for i in range(4):  # pebbles
         x, y = int(noise(i, variant, 7) * 14) + 1, int(noise(variant, i, 8) * 14) + 1
         c.rect(x, y, x + 1, y, shade(hexc(p["rock"]), 1.1))
@@ -83,20 +125,44 @@ def tile_fill(p, theme, variant=0):
 def tile_top(p, theme, variant=0):
     c = tile_fill(p, theme, variant)
     surf = hexc(p["surface"])
+    if theme in ("river",):   # a stone quay with its timber edge
+        cobbles(c, surf, 13 + variant)
+        c.rect(0, 0, T - 1, 1, shade(hexc(p["wood"]), 1.1))
+        c.rect(0, 2, T - 1, 2, shade(hexc(p["wood"]), 0.6))
+        if variant:
+            c.rect(6, 3, 9, 6, shade(hexc(p["rock"]), 0.5))  # a mooring ring
+            c.rect(7, 4, 8, 5, shade(surf, 0.9))
+        return c
     for x in range(T):
         depth = 4 + int(noise(x, variant, 11) * 2.5)
         for y in range(depth):
             c.put(x, y, shade(surf, 0.85 + 0.3 * noise(x, y, 12 + variant)))
         c.put(x, depth, shade(surf, 0.6))
-    if theme == "village" or theme == "forest":
+    if theme in ("village", "woods"):
         for x in range(0, T, 3):  # grass blades
             c.put(x + variant % 2, 0, shade(surf, 1.25))
-    if theme == "snow":
+    if theme == "forest":   # ash, stubble burnt black, a few embers still glowing
+        for x in range(0, T, 3):
+            c.put(x + variant % 2, 0, hexc("#1a1410"))
+        for i in range(2 + variant):
+            c.put(int(noise(i, variant, 14) * 15), 1 + int(noise(variant, i, 15) * 3), hexc(p["accent"]))
+    if theme in ("snow", "mountain", "ice"):
         for x in range(T):
             c.put(x, 0, hexc("#ffffff"))
-    if theme == "mountain" and variant:
-        for x in range(2, 14, 5):
-            c.rect(x, 1, x + 1, 2, hexc(p["accent"]))
+    if theme == "harbour":   # seaweed and puddles on the wet stones
+        for x in range(1, T, 4):
+            c.rect(x, 0, x, 1 + int(noise(x, variant, 16) * 3), hexc(p["leaf"]))
+        if variant:
+            c.rect(4, 1, 10, 2, hexc("#7ab0c0"))
+    if theme == "desert":
+        for x in range(T):
+            c.put(x, 2 + int(1.5 * math.sin((x + variant * 5) / 2.5)), shade(surf, 0.8))
+    if theme == "temple":   # a carved border on the worn floor
+        for x in range(1, T, 4):
+            c.rect(x, 2, x + 1, 3, hexc(p["accent"]))
+    if theme == "goblin":   # trampled mud and straw
+        for x in range(0, T, 5):
+            c.put(x + variant, 1, hexc("#c8a850"))
     return c
 
 
@@ -104,6 +170,13 @@ def tile_brick(p, theme, color=None):
     c = Canvas(T, T)
     base = hexc(color or p["rock"])
     mortar = shade(base, 0.55)
+    if theme == "goblin" and color is None:   # rough blocks, no two alike
+        for y in range(T):
+            for x in range(T):
+                row = y // 5
+                m = y % 5 == 4 or (x + row * 5) % 7 == 6
+                c.put(x, y, mortar if m else shade(base, 0.75 + 0.35 * noise(x // 2, y // 2, 22)))
+        return c
     for y in range(T):
         for x in range(T):
             row = y // 4
@@ -111,31 +184,79 @@ def tile_brick(p, theme, color=None):
                 c.put(x, y, mortar)
             else:
                 c.put(x, y, shade(base, 0.85 + 0.25 * noise(x, y, 21)))
+    if theme == "harbour" and color is None:   # salt and weed in the joints
+        for x in range(0, T, 3):
+            c.put(x, 3 + 4 * (x % 3), hexc(p["leaf"]))
     return c
 
 
 def tile_back(p, theme, variant=0):
     c = Canvas(T, T)
     base = hexc(p["back"])
-    if theme in ("village",):  # planks
+    if theme == "village":  # log planks
         for y in range(T):
             for x in range(T):
                 edge = x % 8 == 0
                 c.put(x, y, shade(base, 0.6 if edge else 0.85 + 0.2 * noise(x // 8, y, 31)))
-    elif theme in ("castle", "cave", "mountain"):
+    elif theme == "river":  # plaster between dark timbers
+        textured(c, base, 34, 0.92, 0.1)
+        beam = hexc("#4a3020")
+        c.rect(0, 0, 1, T - 1, beam)
+        c.rect(0, 14, T - 1, 15, beam)
+        if not variant:
+            c.line(2, 13, 13, 2, beam)
+            c.line(3, 13, 14, 2, beam)
+    elif theme == "goblin":  # dark stone with rough timber beams
+        for y in range(T):
+            for x in range(T):
+                row = y // 8
+                m = y % 8 == 7 or (x + (8 if row % 2 else 0)) % 16 == 15
+                c.put(x, y, shade(base, 0.6 if m else 0.8 + 0.3 * noise(x, y, 35)))
+        timber = hexc(p["wood"])
+        c.rect(0, 0, 2, T - 1, shade(timber, 0.8))
+        for y in range(0, T, 5):
+            c.put(1, y, shade(timber, 0.5))
+    elif theme == "temple":  # carved blocks with glyphs
+        for y in range(T):
+            for x in range(T):
+                m = y % 8 == 7 or x % 8 == 7
+                c.put(x, y, shade(base, 0.6 if m else 0.85 + 0.2 * noise(x, y, 36)))
+        glyph = shade(hexc(p["accent"]), 0.7)
+        c.rect(2, 2, 4, 2, glyph)
+        c.rect(3, 3, 3, 4, glyph)
+        c.rect(10, 10, 12, 10, glyph)
+        c.rect(10, 11, 10, 12, glyph)
+    elif theme in ("castle", "cave", "mountain", "ice", "harbour", "desert"):
         for y in range(T):
             for x in range(T):
                 row = y // 8
                 m = y % 8 == 7 or (x + (8 if row % 2 else 0)) % 16 == 15
                 c.put(x, y, shade(base, 0.6 if m else 0.85 + 0.2 * noise(x, y, 32)))
+        if theme == "harbour":   # the high-water line
+            for x in range(T):
+                c.put(x, 12 + int(noise(x, 0, 37) * 2), shade(hexc(p["leaf"]), 0.9))
+        if theme == "ice":
+            for i in range(5):
+                c.line(2 + i * 3, 0, 1 + i * 3, 6, shade(hexc(p["accent"]), 0.8))
     else:
         textured(c, base, 33, 0.9, 0.15)
     if variant:
-        if theme in ("village", "castle"):
-            c.rect(4, 3, 11, 11, shade(base, 0.45))
-            c.rect(5, 4, 10, 10, hexc(p["light"]))
-            c.rect(7, 4, 8, 10, shade(base, 0.45))
-            c.rect(5, 7, 10, 7, shade(base, 0.45))
+        if theme in ("village", "castle", "river", "harbour"):
+            frame = shade(base, 0.45) if theme != "river" else hexc("#4a3020")
+            c.rect(4, 3, 11, 11, frame)
+            glass = hexc(p["light"]) if theme != "harbour" else hexc("#1a2a2a")  # Ismere's stand dark
+            c.rect(5, 4, 10, 10, glass)
+            c.rect(7, 4, 8, 10, frame)
+            c.rect(5, 7, 10, 7, frame)
+            if theme == "harbour":
+                c.line(5, 4, 10, 10, shade(base, 0.8))   # broken panes
+        elif theme == "goblin":  # an arrow slit with firelight
+            c.rect(7, 3, 8, 12, hexc("#120c0a"))
+            c.rect(6, 6, 9, 7, hexc("#120c0a"))
+            c.put(7, 10, hexc(p["light"]))
+        elif theme == "temple":  # an eye of Zeth
+            c.disc(8, 8, 4, shade(base, 0.5))
+            c.disc(8, 8, 2, hexc(p["accent"]))
         else:
             for i in range(7):  # cracks
                 c.put(3 + i, 4 + (i * 7) % 5, shade(base, 0.5))
@@ -154,28 +275,78 @@ def tile_far(p, theme):
 
 def tile_platform(p, theme):
     c = Canvas(T, T)
-    col = hexc(p["wood"]) if theme in ("village", "forest", "castle") else hexc(p["rock"])
-    if theme == "snow":
+    col = hexc(p["wood"]) if theme in ("village", "woods", "castle", "goblin", "river", "harbour") else hexc(p["rock"])
+    if theme in ("snow", "ice"):
         col = hexc("#a8d8f0")
+    if theme == "forest":
+        col = hexc("#3a2a20")   # scorched planks
     c.rect(0, 0, T - 1, 4, col)
     c.rect(0, 0, T - 1, 0, shade(col, 1.3))
     c.rect(0, 4, T - 1, 4, shade(col, 0.55))
+    if theme in ("river", "harbour", "goblin"):   # planks laid across, posts under a pier
+        for x in range(3, T, 4):
+            c.rect(x, 0, x, 4, shade(col, 0.6))
+        for x in (2, 12):
+            c.rect(x, 5, x + 1, T - 1, shade(col, 0.7))
+        return c
     for x in (3, 12):
         c.rect(x, 5, x, 7, shade(col, 0.6))
+    if theme == "forest":
+        c.put(5, 1, hexc(p["accent"]))
+        c.put(11, 2, hexc(p["accent"]))
     return c
+
+
+def trunk(c, color, knots):
+    c.rect(5, 0, 10, T - 1, color)
+    for y in range(0, T, 3):
+        c.put(6 + y % 4, y, shade(color, knots))
+    c.rect(5, 0, 5, T - 1, shade(color, 0.7))
 
 
 def tile_decoA(p, theme):
     c = Canvas(T, T)
-    if theme in ("village", "forest", "snow"):
-        trunk = hexc(p["wood"]) if theme != "forest" else hexc("#3a2a1e")
-        c.rect(5, 0, 10, T - 1, trunk)
-        for y in range(0, T, 3):
-            c.put(6 + y % 4, y, shade(trunk, 0.6))
-        c.rect(5, 0, 5, T - 1, shade(trunk, 0.7))
-    elif theme == "mountain":
-        c.rect(6, 2, 9, T - 1, hexc("#d8d0c0"))  # a bone pillar
-        c.disc(8, 3, 3, hexc("#e8e0d0"))
+    if theme in ("village", "woods", "snow"):
+        trunk(c, hexc(p["wood"]), 0.6)
+    elif theme == "forest":   # charred, glowing in its cracks
+        trunk(c, hexc(p["wood"]), 1.8)
+        for y in (3, 9, 13):
+            c.rect(7, y, 8, y, hexc(p["accent"]))
+    elif theme == "mountain":   # a wind-bent pine's trunk, or bare rock
+        trunk(c, hexc(p["wood"]), 0.6)
+    elif theme == "river":   # a mooring post with rope
+        c.rect(6, 0, 9, T - 1, hexc(p["wood"]))
+        c.rect(6, 0, 6, T - 1, shade(hexc(p["wood"]), 1.3))
+        c.rect(5, 4, 10, 5, hexc("#c8b080"))
+    elif theme == "harbour":   # a broken column, weed up its foot
+        stone = hexc(p["rock"])
+        c.rect(4, 3, 11, T - 1, stone)
+        c.rect(4, 3, 4, T - 1, shade(stone, 1.25))
+        c.rect(11, 3, 11, T - 1, shade(stone, 0.6))
+        c.tri([(4, 3), (11, 3), (11, 0)], (0, 0, 0, 0))
+        for x in range(4, 12, 2):
+            c.rect(x, 10 + x % 3, x, T - 1, hexc(p["leaf"]))
+    elif theme == "desert":   # a cactus
+        green = hexc(p["leaf"])
+        c.rect(6, 0, 9, T - 1, green)
+        c.rect(2, 5, 3, 9, green)
+        c.rect(2, 9, 6, 10, green)
+        c.rect(12, 3, 13, 7, green)
+        c.rect(9, 7, 13, 8, green)
+        for y in range(1, T, 3):
+            c.put(7, y, shade(green, 1.4))
+    elif theme == "goblin":   # a rough timber post
+        wood = hexc(p["wood"])
+        c.rect(5, 0, 10, T - 1, wood)
+        for y in range(0, T, 4):
+            c.rect(5, y, 10, y, shade(wood, 0.7))
+        c.rect(4, 6, 11, 7, hexc("#3a3a3a"))   # an iron band
+    elif theme == "temple":   # a fluted column
+        stone = hexc(p["rock"])
+        c.rect(4, 0, 11, T - 1, stone)
+        for x in (5, 8, 10):
+            c.rect(x, 0, x, T - 1, shade(stone, 0.75))
+        c.rect(4, 0, 4, T - 1, shade(stone, 1.2))
     else:
         stone = hexc(p["rock"])
         c.rect(4, 0, 11, T - 1, stone)
@@ -186,20 +357,37 @@ def tile_decoA(p, theme):
 
 def tile_canopy(p, theme):
     c = Canvas(T, T)
-    if theme in ("village", "forest", "snow"):
+    if theme in ("village", "forest", "woods", "snow", "mountain"):
         leaf = hexc(p["leaf"])
-        if theme == "snow":  # pine
+        if theme in ("snow", "mountain"):  # pine
             for y in range(T):
                 half = 1 + (y % 8)
                 c.rect(8 - half, y, 8 + half - 1, y, shade(leaf, 0.9 + 0.2 * noise(0, y, 5)))
             c.rect(6, 0, 9, 1, hexc("#ffffff"))
+            c.rect(2, 8, 13, 8, hexc("#ffffff"))
+        elif theme == "forest":   # a crown burnt to bare black branches, embers in them
+            branch = hexc(p["wood"])
+            for x0, y0, x1, y1 in ((8, 15, 8, 6), (8, 10, 3, 5), (8, 9, 13, 4), (8, 7, 6, 2), (8, 7, 11, 1)):
+                c.stroke(x0, y0, x1, y1, branch, 2)
+            c.disc(8, 8, 5, shade(leaf, 0.9))
+            for i in range(6):
+                c.put(int(noise(i, 3, 42) * 12) + 2, int(noise(i, 4, 42) * 10) + 2, hexc(p["accent"]))
         else:
             c.disc(8, 9, 7.5, leaf)
             for i in range(10):
                 c.put(int(noise(i, 1, 41) * 14) + 1, int(noise(i, 2, 41) * 12) + 3, shade(leaf, 1.35))
-            if theme == "forest":
-                for i in range(6):  # embers in the burning wood
-                    c.put(int(noise(i, 3, 42) * 14) + 1, int(noise(i, 4, 42) * 10) + 4, hexc(p["accent"]))
+            if theme == "woods":   # new green leaves
+                for i in range(5):
+                    c.put(int(noise(i, 5, 43) * 12) + 2, int(noise(i, 6, 43) * 10) + 4, hexc("#8ad05a"))
+    elif theme == "river":   # a gull on the post's top
+        c.rect(6, 10, 9, T - 1, hexc(p["wood"]))
+        c.rect(5, 6, 10, 8, hexc("#f0f0f0"))
+        c.rect(10, 5, 11, 6, hexc("#f0f0f0"))
+        c.put(12, 6, hexc("#e8a030"))
+        c.rect(3, 5, 5, 6, hexc("#a0a0a8"))
+    elif theme == "desert":   # a cactus flower
+        c.rect(6, 8, 9, T - 1, hexc(p["leaf"]))
+        c.disc(8, 7, 2.5, hexc(p["accent"]))
     else:
         stone = hexc(p["rock"])
         c.rect(2, 8, 13, T - 1, stone)
@@ -207,27 +395,70 @@ def tile_canopy(p, theme):
         if theme == "castle":
             for x in (2, 7, 12):
                 c.rect(x, 4, x + 1, 7, stone)
+        if theme == "temple":   # a capital carved with the key of Zeth
+            c.rect(6, 11, 9, 12, hexc(p["accent"]))
+        if theme == "harbour":   # broken off, weed hanging down
+            c.rect(9, 8, 13, 10, (0, 0, 0, 0))
+            c.rect(4, 12, 4, T - 1, hexc(p["leaf"]))
     return c
 
 
 def tile_decoB(p, theme):
     c = Canvas(T, T)
-    acc = hexc(p["leaf"]) if theme in ("village", "forest") else hexc(p["accent"])
-    if theme == "castle":  # banner
-        c.rect(3, 0, 12, 11, hexc(p["leaf"]))
-        c.rect(3, 0, 12, 0, hexc(p["accent"]))
-        c.rect(7, 4, 8, 7, hexc(p["accent"]))
+    acc = hexc(p["leaf"]) if theme in ("village", "woods") else hexc(p["accent"])
+    if theme == "castle":  # King Valdric's banner: red, gold trim, a gold crown
+        red, gold = hexc(p["leaf"]), hexc(p["accent"])
+        c.rect(2, 0, 13, 0, hexc(p["wood"]))
+        c.rect(3, 1, 12, 12, red)
+        c.rect(3, 1, 3, 12, gold)
+        c.rect(12, 1, 12, 12, gold)
+        c.rect(5, 5, 10, 7, gold)
+        for x in (5, 8, 10):
+            c.put(x, 4, gold)
         for x in range(3, 13):
             if x % 2:
-                c.put(x, 12, hexc(p["leaf"]))
-    elif theme in ("cave", "snow"):  # crystal / icicle
+                c.rect(x, 13, x, 14, red)
+    elif theme == "goblin":  # a tattered hide with a daubed skull
+        hide = hexc(p["leaf"])
+        c.rect(2, 0, 13, 0, hexc(p["wood"]))
+        for x in range(3, 13):
+            c.rect(x, 1, x, 8 + int(noise(x, 0, 53) * 6), shade(hide, 0.85 + 0.2 * noise(x, 1, 54)))
+        c.disc(8, 6, 2.5, hexc("#e8e0c8"))
+        c.put(7, 6, hexc("#1a1410"))
+        c.put(9, 6, hexc("#1a1410"))
+    elif theme in ("cave", "snow", "ice"):  # crystal / icicle
         for y in range(12):
             half = max(0, 4 - y // 3)
             c.rect(8 - half, y, 8 + half - 1, y, shade(acc, 0.8 + 0.04 * y))
-    elif theme == "mountain":  # lava glow crack
-        for x in range(T):
-            y = 8 + int(3 * math.sin(x / 2.0))
-            c.rect(x, y, x, y + 1, hexc(p["accent"]))
+    elif theme == "mountain":  # icicles
+        for x0, n in ((3, 9), (8, 13), (12, 7)):
+            for y in range(n):
+                half = max(0, 1 - y // 4)
+                c.rect(x0 - half, y, x0 + half, y, shade(hexc(p["accent"]), 0.9 + 0.02 * y))
+    elif theme == "temple":  # vines hanging over carved stone
+        for x in range(1, T, 3):
+            length = 5 + int(noise(x, 0, 55) * 9)
+            c.rect(x, 0, x, length - 1, hexc("#4a8a3a"))
+            c.put(x + 1, length // 2, hexc("#6ab04a"))
+        c.disc(8, 3, 2, hexc(p["accent"]))
+    elif theme == "river":  # nets hung out to dry
+        rope = hexc("#c8b080")
+        c.rect(0, 0, T - 1, 0, rope)
+        for x in range(0, T, 3):
+            c.line(x, 0, x + 2, 10, rope)
+            c.line(x + 2, 0, x, 10, rope)
+    elif theme == "harbour":  # seaweed hanging from the stones
+        for x in range(0, T, 2):
+            length = 4 + int(noise(x, 0, 56) * 10)
+            c.rect(x, 0, x, length - 1, shade(hexc(p["leaf"]), 0.8 + 0.3 * noise(x, 1, 57)))
+    elif theme == "forest":  # smoke curling up from the charred wood
+        for i in range(5):
+            c.disc(4 + i * 2 + int(2 * math.sin(i)), 13 - i * 3, 2.5 + i * 0.4, hexc("#4a4040", 150 - i * 20))
+    elif theme == "desert":  # a bleached skull on a stake
+        c.rect(7, 6, 8, T - 1, hexc(p["wood"]))
+        c.disc(8, 4, 3, hexc("#f0e8d8"))
+        c.put(7, 4, hexc("#3a2a1a"))
+        c.put(9, 4, hexc("#3a2a1a"))
     else:  # hanging leaves
         for x in range(0, T, 2):
             length = 4 + int(noise(x, 0, 51) * 9)
@@ -237,19 +468,49 @@ def tile_decoB(p, theme):
 
 def tile_decoC(p, theme):
     c = Canvas(T, T)
-    if theme in ("village", "forest"):
+    if theme in ("village", "woods"):
         leaf = hexc(p["leaf"])
         c.disc(8, 12, 6, leaf)
         c.disc(5, 11, 3, shade(leaf, 1.2))
-        flower = hexc(p["accent"]) if theme == "village" else hexc("#ffdd55")
+        flower = hexc(p["accent"])
         for x in (4, 9, 12):
             c.put(x, 9 + x % 3, flower)
-    elif theme == "snow":
+    elif theme == "forest":  # a burnt stump, still glowing
+        c.rect(4, 10, 11, T - 1, hexc(p["wood"]))
+        c.rect(3, 14, 12, T - 1, hexc(p["wood"]))
+        c.rect(5, 10, 10, 10, hexc(p["accent"]))
+        c.put(7, 12, hexc(p["light"]))
+    elif theme in ("snow", "mountain"):
         c.disc(8, 13, 6, hexc("#ffffff"))
         c.disc(6, 12, 3, hexc("#e8f0ff"))
-    elif theme == "mountain":
-        c.rect(3, 12, 12, 15, hexc("#d8d0c0"))  # bones
-        c.disc(5, 12, 2, hexc("#e8e0d0"))
+        if theme == "mountain":
+            c.rect(9, 9, 13, T - 1, hexc(p["rock"]))
+            c.rect(9, 9, 13, 9, hexc("#ffffff"))
+    elif theme == "river":  # barrels and a crate on the quay
+        wood = hexc(p["wood"])
+        c.rect(1, 7, 6, T - 1, wood)
+        c.rect(1, 9, 6, 9, hexc("#3a3a3a"))
+        c.rect(1, 13, 6, 13, hexc("#3a3a3a"))
+        c.rect(8, 9, 14, T - 1, shade(wood, 1.3))
+        c.line(8, 9, 14, T - 1, shade(wood, 0.8))
+    elif theme == "harbour":  # rubble, shells, a crab
+        rock = hexc(p["rock"])
+        c.rect(2, 11, 8, T - 1, rock)
+        c.rect(6, 8, 12, T - 1, shade(rock, 0.8))
+        c.put(4, 10, hexc("#e8d8c8"))
+        c.rect(11, 13, 13, 14, hexc("#d0502a"))
+    elif theme == "goblin":  # a pile of bones and a broken crate
+        c.rect(2, 12, 9, 14, hexc(p["wood"]))
+        c.line(2, 12, 9, 14, hexc("#2a1a10"))
+        c.rect(9, 13, 14, 14, hexc("#e8e0c8"))
+        c.disc(13, 12, 1.5, hexc("#e8e0c8"))
+    elif theme == "desert":  # a dry bush
+        for i in range(6):
+            c.line(8, T - 1, 2 + i * 2, 9 + (i % 2) * 2, hexc("#9a7a4a"))
+    elif theme == "temple":  # an urn
+        c.disc(8, 11, 4, hexc("#b0703a"))
+        c.rect(6, 5, 9, 7, hexc("#b0703a"))
+        c.rect(4, 11, 11, 11, hexc(p["accent"]))
     else:  # stalagmite / rubble
         rock = hexc(p["rock"])
         for y in range(4, T):
@@ -260,7 +521,7 @@ def tile_decoC(p, theme):
 
 def tile_door(p, theme):
     c = Canvas(T, T)
-    frame = hexc(p["rock"]) if theme not in ("village",) else hexc(p["wood"])
+    frame = hexc(p["rock"]) if theme not in ("village", "river") else hexc(p["wood"])
     c.rect(1, 0, 14, T - 1, shade(frame, 0.7))
     c.rect(3, 2, 12, T - 1, hexc(p["wood"]))
     for x in (5, 8, 11):
@@ -271,38 +532,100 @@ def tile_door(p, theme):
 
 def tile_roof(p, theme):
     c = Canvas(T, T)
-    if theme == "village":
+    if theme in ("village", "river", "harbour"):
+        # Halvik's red tiles, Morrow's blue slate, Ismere's slate fallen in
         base = hexc(p["accent"])
         for y in range(T):
             for x in range(T):
                 scallop = (y % 4 == 3) or ((x + (2 if (y // 4) % 2 else 0)) % 4 == 0 and y % 4 == 2)
                 c.put(x, y, shade(base, 0.6 if scallop else 0.9 + 0.15 * noise(x, y, 71)))
+        if theme == "harbour":   # holes to the rafters
+            for cx, cy in ((5, 6), (12, 11)):
+                c.disc(cx, cy, 2.5, hexc("#1a2020"))
+                c.rect(cx - 3, cy, cx + 3, cy, hexc(p["wood"]))
         return c
-    return tile_brick(p, theme, p["back"] if theme != "snow" else "#6a7a90")
+    return tile_brick(p, theme, p["back"] if theme not in ("snow",) else "#6a7a90")
 
 
 def tile_window(p, theme):
     c = Canvas(T, T)
     light = hexc(p["light"])
-    if theme in ("village", "castle"):
+    if theme in ("village", "castle", "river"):
         c.rect(7, 0, 8, 5, hexc("#333333"))  # a hanging lamp
         c.rect(5, 6, 10, 11, shade(light, 0.8))
         c.rect(6, 7, 9, 10, light)
+    elif theme == "harbour":  # a lamp gone green with salt, burning low
+        c.rect(7, 0, 8, 5, hexc("#3a5a4a"))
+        c.rect(5, 6, 10, 11, hexc("#3a5a4a"))
+        c.rect(6, 7, 9, 10, shade(light, 0.7))
     else:  # a torch
         c.rect(7, 7, 8, T - 1, hexc(p["wood"]))
-        c.disc(8, 5, 3, hexc("#ff8a2a"))
+        flame = hexc("#ff8a2a") if theme not in ("temple", "ice") else hexc(p["accent"])
+        c.disc(8, 5, 3, flame)
         c.disc(8, 5, 1.6, light)
     return c
 
 
 def tile_sign(p, theme):
     c = Canvas(T, T)
-    wood = hexc(p["wood"]) if theme != "snow" else hexc("#7a5a3a")
+    wood = hexc(p["wood"]) if theme not in ("snow", "forest") else hexc("#7a5a3a")
     c.rect(7, 6, 8, T - 1, shade(wood, 0.8))
     c.rect(2, 2, 13, 7, wood)
     c.rect(2, 2, 13, 2, shade(wood, 1.3))
     for x in range(4, 12, 2):
         c.put(x, 5, shade(wood, 0.5))
+    return c
+
+
+def tile_floor(p, theme):
+    """The top of a wall walked on indoors."""
+    c = tile_brick(p, theme)
+    if theme == "castle":  # a red carpet with gold edges over the flagstones
+        red, gold = hexc(p["leaf"]), hexc(p["accent"])
+        c.rect(0, 0, T - 1, 4, red)
+        c.rect(0, 1, T - 1, 1, gold)
+        for x in range(1, T, 4):
+            c.put(x, 3, shade(red, 1.3))
+        c.rect(0, 5, T - 1, 5, shade(red, 0.5))
+    elif theme in ("goblin", "river"):  # rough planks
+        wood = hexc(p["wood"])
+        c.rect(0, 0, T - 1, 3, wood)
+        for x in range(0, T, 5):
+            c.rect(x, 0, x, 3, shade(wood, 0.55))
+        c.rect(0, 4, T - 1, 4, shade(wood, 0.5))
+    elif theme == "harbour":  # slick with water and weed
+        c.rect(0, 0, T - 1, 1, hexc("#7ab0c0"))
+        for x in range(2, T, 5):
+            c.rect(x, 0, x + 1, 2, hexc(p["leaf"]))
+    elif theme == "temple":
+        c = tile_top(p, theme)
+    else:
+        c.rect(0, 0, T - 1, 0, shade(hexc(p["rock"]), 1.3))
+    return c
+
+
+def tile_water(p, theme):
+    c = Canvas(T, T)
+    deep = hexc("#2f5f8a") if theme not in ("harbour",) else hexc("#2a4a48")
+    for y in range(T):
+        for x in range(T):
+            wave = y < 2 and (x + y * 3) % 6 < 3
+            c.put(x, y, hexc("#8fc8e8", 220) if wave else shade(deep, 0.85 + 0.3 * y / T)[:3] + (200,))
+    return c
+
+
+def tile_boat(p, theme, bow):
+    """A rowing boat moored in the water, in two halves."""
+    c = Canvas(T, T)
+    hull, rim = hexc("#6a3a22"), hexc("#c8a060")
+    for y in range(6, 13):
+        inset = (y - 6) // 2
+        x0, x1 = (0, T - 1 - inset * 2) if bow else (inset * 2, T - 1)
+        c.rect(x0, y, x1, y, hull if y > 6 else rim)
+    c.rect(0, 9, T - 1, 9, shade(hull, 0.7))
+    if not bow:
+        c.rect(10, 0, 10, 6, hexc("#8a6a4a"))   # an oar
+        c.rect(9, 12, 11, 14, hexc("#8a6a4a"))
     return c
 
 
@@ -313,6 +636,7 @@ def side_tiles(theme):
         tile_back(p, theme, 1), tile_decoA(p, theme), tile_decoB(p, theme), tile_decoC(p, theme),
         tile_door(p, theme), tile_brick(p, theme), tile_roof(p, theme), tile_window(p, theme),
         tile_sign(p, theme), tile_far(p, theme), tile_canopy(p, theme), tile_top(p, theme, 1),
+        tile_floor(p, theme), tile_water(p, theme), tile_boat(p, theme, False), tile_boat(p, theme, True),
     ]
 
 
@@ -517,10 +841,11 @@ def world_icon(kind):
 # ------------------------------------------------------------------ people and props
 
 PEOPLE = ["oren", "pip", "mira", "hagen", "tam", "valdric", "bram", "ilse", "elswyth", "ferryman",
-          "innkeep", "doll", "altar", "hoard", "falcon", "sign", "keyzeth", "stone"]
+          "innkeep", "doll", "altar", "hoard", "falcon", "sign", "keyzeth", "stone", "armourer", "lud"]
 
 
-def person(hair, skin, coat, legs, hat=None, crown=False, dress=False, small=False, beard=None):
+def person(hair, skin, coat, legs, hat=None, crown=False, dress=False, small=False, beard=None, apron=None,
+           buttons=None):
     c = Canvas(16, 24)
     top = 6 if small else 0
     c.rect(5, top + 3, 10, top + 8, hexc(skin))          # head
@@ -538,6 +863,12 @@ def person(hair, skin, coat, legs, hat=None, crown=False, dress=False, small=Fal
             c.put(x, max(0, top - 1), hexc("#ffd040"))
     body_bottom = 21 if not dress else 24
     c.rect(4, top + 9, 11, body_bottom - 1, hexc(coat))      # body
+    if apron:
+        c.rect(5, top + 11, 10, body_bottom - 1, hexc(apron))
+        c.rect(5, top + 11, 10, top + 11, shade(hexc(apron), 0.6))
+    if buttons:
+        for y in range(top + 11, body_bottom - 1, 3):
+            c.put(7, y, hexc(buttons))
     c.rect(3, top + 10, 3, top + 15, hexc(skin))         # hands
     c.rect(12, top + 10, 12, top + 15, hexc(skin))
     if not dress:
@@ -605,6 +936,12 @@ def people():
         "elswyth": person("#e8d080", "#f4d0b8", "#6a4ac8", "#2a2a3a", crown=True, dress=True),
         "ferryman": person("#6a6a6a", "#c89878", "#3a5a7a", "#2a2a2a", hat="#2a3a4a"),
         "innkeep": person("#6a3a1a", "#e8c0a0", "#c8a070", "#4a3a2a", dress=True),
+        # Castle Valdric's armourer: an iron cap, a leather apron over mail.
+        "armourer": person("#3a2a1a", "#c89070", "#6a6a78", "#2a2a2a", hat="#9a9aa8", beard="#3a2a1a",
+                           apron="#7a4a2a"),
+        # Lud, Morrow's trader: a sailor's cap and a blue coat with brass buttons.
+        "lud": person("#b8b0a0", "#e0b090", "#2a4a7a", "#3a3a3a", hat="#1a2a4a", beard="#b8b0a0",
+                      buttons="#e8c050"),
     }
     frames = []
     for name in PEOPLE:

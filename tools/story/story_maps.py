@@ -13,7 +13,7 @@ Tile characters (every theme has the same slots, tools/art/story_tiles.py):
   -  thin ledge (stand on it, jump through from below)
   |  trunk / pillar   T  tree crown / capital   *  leaves / banner / crystal
   "  bush / stalagmite   D  doorway   L  lamp / torch   W  lit window   H  house wall
-  !  sign   F  far background   .  nothing
+  !  sign   F  far background   ~  still water (drawn only)   < >  a moored boat   .  nothing
 Anything else marks an object from the area's legend (lower-case letters, digits for the
 arrival points "0" to "9": where a hero stands on arriving through an exit).
 
@@ -36,7 +36,8 @@ AUDIO = os.path.join(ROOT, "assets", "Audio")
 T = 16
 
 SLOT = {"#": 0, "X": 15, "-": 2, "B": 9, "R": 10, "|": 5, "T": 14, "*": 6, '"': 7, "D": 8, "L": 11,
-        "W": 4, "H": 3, "!": 12, "F": 13}
+        "W": 4, "H": 3, "!": 12, "F": 13, "~": 17, "<": 18, ">": 19}
+FLOOR = 16  # the slot of a wall's top that is walked on (carpet, planks): tools/art/story_tiles.py
 SOLID = {"#", "X", "B", "R", "-"}
 
 # Prefab names of the other folders' templates. Look here first when a template is renamed.
@@ -59,6 +60,21 @@ PF = {
     "arena": "BattleArena",
     "ground": "BattleGround",
     "battle": "BattleGrassSetup",
+    "embers": "EffectEmbers",
+}
+
+# The sky layers (tools/art/backdrops_art.py) of the outdoor areas, as (place, from story,
+# until story); an area not listed keeps the SkyLayers template's own (Halvik's blue sky).
+SKIES = {
+    "HalvikForest": [("burning", 0, 2), ("woods", 2, None)],
+    "FrozenLand1": [("frozen", 0, None)],
+    "DragonMountain1": [("mountain", 0, None)],
+    "DragonMountain2": [("mountain", 0, None)],
+    "Morrow": [("river", 0, None)],
+    "Ismere1": [("harbour", 0, None)],
+    "BattleForest": [("woods", 0, None)],
+    "BattleSnow": [("frozen", 0, None)],
+    "BattleDesert": [("desert", 0, None)],
 }
 
 
@@ -149,9 +165,12 @@ def info(event, w=2, h=3):
     return npc("sign", event, w=w, h=h, silence=30)
 
 
-def shop(wares):
-    return obj("shop", anchor="counter",
-               props={"ShopKeep.itemsToBuy": json.dumps([{"itemID": i, "itemCount": c, "price": p} for i, c, p in wares])})
+def shop(wares, sprite=None):
+    """A shopkeeper on a counter; sprite: one of story_people's (the template draws Mira)."""
+    props = {"ShopKeep.itemsToBuy": json.dumps([{"itemID": i, "itemCount": c, "price": p} for i, c, p in wares])}
+    if sprite:
+        props["SpriteRenderer.sprite"] = "story_people:" + sprite
+    return obj("shop", anchor="counter", props=props)
 
 
 def water(hot=False):
@@ -248,8 +267,10 @@ class Grid:
         return self
 
 
-def area(name, theme, g, settings_):
-    AREAS[name] = dict(theme=theme, grid=g, indoor=g.indoor, settings=settings_)
+def area(name, theme, g, settings_, healed=None):
+    """healed: (theme, story) for an area whose look changes with the story: from that story
+    value on its decoration and ground are drawn in the other theme (the woods after the fire)."""
+    AREAS[name] = dict(theme=theme, grid=g, indoor=g.indoor, settings=settings_, healed=healed)
 
 
 def settings(music_path, opening=None, nessa=None, corwin=None, keys="", pools=None, no_weapons=False):
@@ -309,12 +330,16 @@ g.ledge(19, 5, 4).ledge(33, 5, 3).ledge(47, 5, 3).ledge(51, 7, 4).ledge(56, 9, 7
 g.fill(65, 3, 69, 4, "#")                       # a rise before the temple
 g.fill(84, 3, 91, 4, "#")
 g.at(11, 3, flame()).at(30, 3, flame()).at(52, 3, flame()).at(78, 3, flame())
+for x in (4, 14, 26, 38, 74, 80):
+    g.put(x, 9, "*").put(x + 1, 10, "*")         # smoke over the burning crowns
 g.at(20, 6, enemy("FuzzyEnemy")).at(53, 3, enemy("FuzzyEnemy")).at(33, 10, enemy("WaspEnemy"))
 g.at(66, 9, enemy("WaspEnemy"))
 g.at(59, 10, upgrade(0, True)).at(76, 6, chest(1, "2", 1))
 g.arrive("1", 2, 3).at(0, 3, exit_to("Halvik", "3", "Halvik"))
 g.at(91, 5, exit_to("HalvikTemple1", "1", "Temple of Zeth")).arrive("2", 88, 5)
-area("HalvikForest", "forest", g, settings(MUSIC_DUNGEON, nessa="HalvikForest_Opening"))
+for x in (8, 28, 50, 70, 86):
+    g.at(x, 3, obj("embers", anchor="feet", props={"ShowForStory.until": 2}))   # the embers die with the fire
+area("HalvikForest", "forest", g, settings(MUSIC_DUNGEON, nessa="HalvikForest_Opening"), healed=("woods", 2))
 
 # Zeth's temple, first hall: the Quake chest, the boulder that only earth breaks, the first key,
 # the first locked door.
@@ -332,7 +357,7 @@ g.at(14, 2, obstacle("Boulder")).at(14, 3, obstacle("Boulder"))
 g.at(19, 3, early("MusicalNoteEnemy")).at(27, 2, early("SpikerEnemy")).at(52, 2, early("SpikerEnemy"))
 g.at(44, 6, early("GhostEnemy")).at(45, 2, key(0))
 g.arrive("2", 58, 2).at(61, 2, exit_to("HalvikTemple2", "1", "Inner temple", lock=0))
-area("HalvikTemple1", "cave", g, settings(MUSIC_DUNGEON, opening="HalvikTemple1_Opening", keys="%keys_HalvikTemple"))
+area("HalvikTemple1", "temple", g, settings(MUSIC_DUNGEON, opening="HalvikTemple1_Opening", keys="%keys_HalvikTemple"))
 
 # The inner temple: the second key behind ledges, an MP upgrade up high, the Elixer.
 g = Grid(54, 11, True)
@@ -347,7 +372,7 @@ g.at(7, 2, early("SpikerEnemy")).at(23, 3, early("FuzzyEnemy")).at(29, 6, early(
 g.at(43, 3, early("MusicalNoteEnemy")).at(44, 2, early("SpikerEnemy"))
 g.at(25, 2, chest(3, "8", 1)).at(37, 2, key(1)).at(46, 8, upgrade(1, False))
 g.arrive("2", 50, 2).at(53, 2, exit_to("HalvikTemple3", "1", "Shrine of Zeth", lock=1))
-area("HalvikTemple2", "cave", g, settings(MUSIC_DUNGEON, keys="%keys_HalvikTemple"))
+area("HalvikTemple2", "temple", g, settings(MUSIC_DUNGEON, keys="%keys_HalvikTemple"))
 
 # The shrine: Pip's doll and the carving of the Key of Zeth.
 g = Grid(21, 7, True)
@@ -355,7 +380,7 @@ g.fill(0, 0, 20, 0, "#").fill(0, 6, 20, 6, "R")
 g.pillar(7, 1, 3).pillar(13, 1, 3).put(2, 4, "L").put(18, 4, "L").put(3, 5, "*").put(17, 5, "*")
 g.arrive("1", 2, 1).at(0, 1, exit_to("HalvikTemple2", "2", "Temple of Zeth"))
 g.at(10, 1, npc("doll", "HalvikTemple2_Shrine", w=3, h=3)).at(15, 1, npc("stone", "Story_Sign_Temple"))
-area("HalvikTemple3", "cave", g, settings(MUSIC_DUNGEON, keys="%keys_HalvikTemple"))
+area("HalvikTemple3", "temple", g, settings(MUSIC_DUNGEON, keys="%keys_HalvikTemple"))
 
 # Castle Valdric's hall. Chapter 2 puts Corwin at the origin; the opening event brings him to
 # the hall ("1") before the king.
@@ -370,7 +395,7 @@ g.arrive("2", 1, 2).at(0, 2, to_world("World_castle"))
 g.at(3, 2, npc("ilse", "CastleValdric1_Ilse")).at(9, 2, npc("bram", "CastleValdric1_Bram"))
 g.at(11, 2, sign("Story_Sign_Goblin")).arrive("1", 14, 2)
 g.at(20, 2, npc("valdric", "CastleValdric1_Opening", actor="Valdric", hidden=True))
-g.at(37, 5, shop([("1", 1, 15), ("2", 1, 20), ("5", 3, 15), ("3", 1, 60)]))
+g.at(37, 5, shop([("1", 1, 15), ("2", 1, 20), ("5", 3, 15), ("3", 1, 60)], sprite="armourer"))
 g.at(31, 2, chest(4, "a", 1))
 area("CastleValdric1", "castle", g, settings(MUSIC_TOWN, corwin="CastleValdric1_Opening"))
 
@@ -389,7 +414,7 @@ g.at(12, 2, early("Goblin")).at(25, 2, early("ScorpionEnemy")).at(34, 2, early("
 g.at(44, 5, early("Goblin")).at(52, 3, spawner(0, 8, 14))
 g.at(18, 6, chest(5, "b", 1)).at(57, 2, key(3))
 g.arrive("2", 61, 2).at(63, 2, exit_to("GoblinCastle2", "1", "Goblin keep", lock=2))
-area("GoblinCastle1", "castle", g, settings(MUSIC_DUNGEON, opening="GoblinCastle1_Opening", keys="%keys_Goblin",
+area("GoblinCastle1", "goblin", g, settings(MUSIC_DUNGEON, opening="GoblinCastle1_Opening", keys="%keys_Goblin",
                                             pools=["Goblin"]))
 
 # The keep: the Morning Star, an HP upgrade over the crates, the second key.
@@ -406,7 +431,7 @@ g.at(10, 3, early("Goblin")).at(13, 2, early("ScorpionEnemy")).at(29, 2, early("
 g.at(34, 3, early("ScorpionEnemy")).at(38, 2, early("SpikerEnemy")).at(52, 2, early("Goblin"))
 g.at(26, 6, upgrade(2, True)).at(46, 2, chest(6, "B", 1)).at(57, 2, key(4))
 g.arrive("2", 54, 2).at(57, 2, exit_to("GoblinCastle3", "1", "War room", lock=3))
-area("GoblinCastle2", "castle", g, settings(MUSIC_DUNGEON, keys="%keys_Goblin"))
+area("GoblinCastle2", "goblin", g, settings(MUSIC_DUNGEON, keys="%keys_Goblin"))
 
 # The war room: one guard and Tazor's orders.
 g = Grid(22, 7, True)
@@ -414,7 +439,7 @@ g.fill(0, 0, 21, 0, "B").fill(0, 6, 21, 6, "B")
 g.put(2, 4, "W").put(10, 4, "L").put(18, 4, "W").put(3, 5, "*").put(10, 5, "*").put(18, 5, "*")
 g.arrive("1", 2, 1).at(0, 1, exit_to("GoblinCastle2", "2", "Goblin keep"))
 g.at(11, 2, early("Goblin")).at(15, 1, npc("sign", "GoblinCastle2_Orders", w=3, h=3))
-area("GoblinCastle3", "castle", g, settings(MUSIC_DUNGEON, keys="%keys_Goblin"))
+area("GoblinCastle3", "goblin", g, settings(MUSIC_DUNGEON, keys="%keys_Goblin"))
 
 # The Frozen Land: ice walls that only fire melts, an icy pool with jellyfish, the way on.
 g = Grid(76, 11, False)
@@ -447,7 +472,7 @@ for x in (7, 33):
         g.at(x, y, obstacle("Ice"))
 g.at(12, 4, enemy("JellyfishEnemy")).at(25, 2, enemy("MusicalNoteEnemy")).at(26, 7, enemy("GhostEnemy"))
 g.at(44, 6, chest(11, "d", 1)).at(45, 2, npc("altar", "FrozenLand2_Altar", w=3, h=3)).at(45, 3, key(5))
-area("FrozenLand2", "snow", g, settings(MUSIC_DUNGEON, keys="%keys_HalvikTemple"))
+area("FrozenLand2", "ice", g, settings(MUSIC_DUNGEON, keys="%keys_HalvikTemple"))
 
 # Tazor's mountain: boiling springs in the pits, the climb to the summit.
 g = Grid(74, 12, False)
@@ -479,16 +504,19 @@ area("DragonMountain2", "mountain", g, settings(MUSIC_DUNGEON, opening="DragonMo
 g = Grid(74, 11, False)
 g.fill(0, 0, 73, 2, "#").fill(21, 2, 30, 2, ".").ledge(25, 3, 4)
 g.house(8, 3, 12, windows=(2, 8), door=6, lamps=(3, 10)).house(36, 3, 12, windows=(2, 6, 9), door=5, lamps=(3, 10))
-g.tree(62, 3, 4).tree(56, 3, 3).put(67, 3, "!")
+g.pillar(62, 3, 2).pillar(56, 3, 1).put(67, 3, "!")   # mooring posts, a gull on each
+g.fill(21, 2, 30, 2, "~").put(29, 2, "<>")                # the ford and a boat moored in it
+for x in (5, 33, 49, 70):
+    g.put(x, 3, '"')                                        # barrels and crates on the quay
 g.arrive("1", 2, 3).at(0, 3, to_world("World_morrow"))
 g.at(6, 3, npc("ferryman", "Morrow_Ferryman"))
 g.ledge(51, 5, 5).at(53, 6, shop([("3", 1, 60), ("4", 1, 60), ("6", 3, 30),
-                                                               ("1", 1, 15), ("8", 1, 120)]))
+                                                               ("1", 1, 15), ("8", 1, 120)], sprite="lud"))
 g.at(27, 4, chest(12, "2", 2))
 g.at(43, 3, npc("valdric", "Morrow_Valdric")).at(45, 3, npc("innkeep", "Morrow_Innkeep"))
 g.at(67, 3, sign("Story_Sign_Ismere"))
 g.arrive("2", 69, 3).at(73, 3, exit_to("MorrowCave1", "1", "Cave road"))
-area("Morrow", "village", g, settings(MUSIC_TOWN))
+area("Morrow", "river", g, settings(MUSIC_TOWN))
 
 # The cave road: ghosts, spikers, a nest of wasps, the key to the deep tunnel.
 g = Grid(65, 9, True)
@@ -530,7 +558,7 @@ g.at(22, 5, enemy("JellyfishEnemy")).at(42, 4, enemy("JellyfishEnemy")).at(33, 8
 g.at(62, 3, enemy("Goblin")).at(32, 3, chest(9, "f", 1)).at(56, 9, key(7)).at(65, 8, upgrade(6, False))
 g.arrive("1", 1, 3).at(0, 3, to_world("World_ismere"))
 g.arrive("2", 69, 3).at(73, 3, exit_to("Ismere2", "1", "Sea gate", lock=5))
-area("Ismere1", "village", g, settings(MUSIC_TOWN, opening="Ismere1_Opening", keys="%keys_Ismere"))
+area("Ismere1", "harbour", g, settings(MUSIC_TOWN, opening="Ismere1_Opening", keys="%keys_Ismere"))
 
 # The sea keep: the beast of the deep, and the queen.
 g = Grid(40, 12, True)
@@ -543,7 +571,7 @@ g.ledge(9, 3, 3).ledge(30, 3, 3)
 g.arrive("1", 2, 1).at(0, 1, exit_to("Ismere1", "2", "Ismere"))
 g.at(22, 4, obj("Enemies/SharkEnemy", props={"Actor.actorName": "Beast", "EnemyHealth.maxHealth": 90}, name="Beast"))
 g.at(35, 1, npc("elswyth", "Ismere2_Queen"))
-area("Ismere2", "castle", g, settings(MUSIC_DUNGEON, opening="Ismere2_Opening", keys="%keys_Ismere"))
+area("Ismere2", "harbour", g, settings(MUSIC_DUNGEON, opening="Ismere2_Opening", keys="%keys_Ismere"))
 
 # ------------------------------------------------------------------ writing side-view maps
 
@@ -635,6 +663,40 @@ def resolve_props(piece, all_arrivals, where):
     return out
 
 
+def story_range(lo, hi):
+    """ShowForStory properties for a look shown from story lo until hi (None: to the end)."""
+    out = {}
+    if lo:
+        out["ShowForStory.from"] = lo
+    if hi is not None:
+        out["ShowForStory.until"] = hi
+    return out
+
+
+def sky_objects(name, first_id, h):
+    """The area's SkyLayers objects: the template's own sky, or one per story state."""
+    import backdrops_art
+    out = []
+    for i, (place, lo, hi) in enumerate(SKIES.get(name, [(None, 0, None)])):
+        props = story_range(lo, hi)
+        if place:
+            props["SkyRenderer.layers"] = json.dumps(backdrops_art.names(place))
+        block = "".join("\n" + prop_xml(k, v, "    ") for k, v in props.items())
+        block = f"\n   <properties>{block}\n   </properties>" if props else ""
+        out.append(f'  <object id="{first_id + i}" name="Sky" type="{PF["sky"]}" x="0" y="{h * T}">{block}'
+                   '\n   <point/>\n  </object>')
+    return out
+
+
+def layer_props(collision, props):
+    lines = []
+    if collision:
+        lines += ['   <property name="collision" type="bool" value="true"/>',
+                  '   <property name="TileBounds.col" value="Ground"/>']
+    lines += [prop_xml(k, v) for k, v in props.items()]
+    return "\n  <properties>\n" + "\n".join(lines) + "\n  </properties>" if lines else ""
+
+
 def write_side(name, a, parsed, all_arrivals):
     theme = a["theme"]
     w, h = parsed["width"], parsed["height"]
@@ -651,31 +713,33 @@ def write_side(name, a, parsed, all_arrivals):
                 continue
             if ch in SOLID:
                 slot = SLOT[ch]
+                above = tiles[r - 1][c] if r > 0 else "B"
                 if ch == "#":
-                    above = tiles[r - 1][c] if r > 0 else None
                     slot = SLOT["#"] if above not in SOLID else 1
                 if ch == "X":
-                    above = tiles[r - 1][c] if r > 0 else None
                     slot = SLOT["X"] if above not in SOLID else 1
+                if ch == "B" and above not in SOLID:
+                    slot = FLOOR
                 ground[r][c] = 1 + slot
             else:
                 deco[r][c] = 1 + SLOT[ch]
     objs = []
-    if not a["indoor"]:
-        objs.append(f'  <object id="{len(parsed["objects"]) + 1}" name="Sky" type="{PF["sky"]}" x="0" y="{h * T}">'
-                    '\n   <point/>\n  </object>')
     for i, (piece, c, y) in enumerate(parsed["objects"]):
         cx, cy = anchor_center(piece, c, y)
         cx += piece["dx"]
         cy += piece["dy"]
         objs.append(object_xml(i + 1, piece, cx, cy, h, resolve_props(piece, all_arrivals, name)))
+    if not a["indoor"]:
+        objs = sky_objects(name, len(objs) + 1, h)[:1] + objs + sky_objects(name, len(objs) + 1, h)[1:]
     settings_xml = "\n".join(prop_xml(k, v) for k, v in a["settings"].items())
+    healed = a.get("healed")
+    burnt, mended = (story_range(0, healed[1]), story_range(healed[1], None)) if healed else ({}, {})
     layers = []
     lid = 1
     if a["indoor"]:
         layers.append((lid, "Back", back, ""))
         lid += 1
-    layers.append((lid, "Deco", deco, ""))
+    layers.append((lid, "Deco", deco, layer_props(False, burnt)))
     lid += 1
     if parsed["overlay"]:
         props = [[0] * w for _ in range(h)]
@@ -683,15 +747,24 @@ def write_side(name, a, parsed, all_arrivals):
             props[r][c] = 1 + SLOT[ch]
         layers.append((lid, "Props", props, ""))
         lid += 1
-    layers.append((lid, "Ground", ground, '\n  <properties>\n   <property name="collision" type="bool" value="true"/>'
-                   '\n   <property name="TileBounds.col" value="Ground"/>\n  </properties>'))
+    layers.append((lid, "Ground", ground, layer_props(True, burnt)))
     lid += 1
+    tilesets = [f' <tileset firstgid="1" source="../tiles/story_{theme}.tsx"/>']
+    if healed:
+        # The same cells drawn in the healed theme's tiles (the second tile set), smoke gone.
+        first = 1 + len(story_tiles.SLOTS)
+        tilesets.append(f' <tileset firstgid="{first}" source="../tiles/story_{healed[0]}.tsx"/>')
+        smoke = 1 + SLOT["*"]
+        again = lambda grid: [[v - 1 + first if v and v != smoke else 0 for v in row] for row in grid]
+        layers.append((lid, "DecoHealed", again(deco), layer_props(False, mended)))
+        lid += 1
+        layers.append((lid, "GroundHealed", again(ground), layer_props(False, mended)))
+        lid += 1
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            f'<map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" '
            f'width="{w}" height="{h}" tilewidth="{T}" tileheight="{T}" infinite="0" nextlayerid="{lid + 1}" '
-           f'nextobjectid="{len(objs) + 2}">',
-           " <properties>", settings_xml, " </properties>",
-           f' <tileset firstgid="1" source="../tiles/story_{theme}.tsx"/>']
+           f'nextobjectid="{len(objs) + 1}">',
+           " <properties>", settings_xml, " </properties>"] + tilesets
     for i, lname, grid, extra in layers:
         out += [f' <layer id="{i}" name="{lname}" width="{w}" height="{h}">{extra}',
                 '  <data encoding="csv">', layer_csv(grid, w, h), "</data>", " </layer>"]
@@ -871,35 +944,49 @@ def write_world(all_arrivals):
 # ------------------------------------------------------------------ battle areas
 
 BATTLES = {
-    # scene: (theme, the three enemies: weak, middling, strong, the ground strip over the
-    # arena's grass or None to keep the grass)
-    "BattleDesert": ("mountain", ["ScorpionEnemy", "WaspEnemy", "Goblin"], "worldGroundStripDesert"),
-    "BattleForest": ("forest", ["FuzzyEnemy", "WaspEnemy", "Goblin"], None),
+    # scene: (theme, the three enemies: weak, middling, strong, or None for the set-up
+    # template's own; the ground strip over the arena's grass or None to keep the grass)
+    "BattleGrass": ("village", None, None),
+    "BattleDesert": ("desert", ["ScorpionEnemy", "WaspEnemy", "Goblin"], "worldGroundStripDesert"),
+    "BattleForest": ("woods", ["FuzzyEnemy", "WaspEnemy", "Goblin"], None),
     "BattleSnow": ("snow", ["MusicalNoteEnemy", "GhostEnemy", "JellyfishEnemy"], "worldGroundStripSnow"),
 }
-# What BattleGrass (the player folder's) should hold for the regions above.
-BATTLE_GRASS = ["FuzzyEnemy", "MusicalNoteEnemy", "Goblin"]
+# The ledges (x, y, length) and solid cells of each arena: the grass arena keeps its own.
+BATTLE_LEDGES = {"BattleGrass": ([(11, 4, 4), (20, 6, 3)], [(27, 0), (27, 1)])}
+BATTLE_LEDGES_DEFAULT = ([(11, 4, 4), (19, 6, 4)], [])
 
 
 def write_battle(name, theme, enemies, ground_strip):
     w, h = 30, 12
     deco = [[0] * w for _ in range(h)]
-    rnd = [3, 11, 19, 25]
-    for i, x in enumerate(rnd):  # a few trees or pillars along the back
-        for y in range(2, 6):
-            deco[h - 1 - y][x] = 1 + SLOT["|"]
-        deco[h - 1 - 6][x] = 1 + SLOT["T"]
-        deco[h - 1][x + 2] = 1 + SLOT['"']
+
+    def put(x, y, ch):   # y up from the arena's floor (y = 0 is the row standing on it)
+        deco[h - 1 - y][x] = 1 + SLOT[ch]
+
+    # Trees (pillars, cacti) standing on the floor between the ledges, a bush beside each.
+    for x in (3, 8, 17, 25):
+        for y in range(4):
+            put(x, y, "|")
+        if theme in ("village", "woods", "snow"):
+            put(x - 1, 4, "T"), put(x, 4, "T"), put(x + 1, 4, "T"), put(x, 5, "T")
+        else:
+            put(x, 4, "T")
+        put(x + 2, 0, '"')
     ground = [[0] * w for _ in range(h)]
-    for x in range(11, 15):
-        ground[h - 1 - 4][x] = 1 + SLOT["-"]
-    for x in range(19, 23):
-        ground[h - 1 - 6][x] = 1 + SLOT["-"]
+    ledges, blocks = BATTLE_LEDGES.get(name, BATTLE_LEDGES_DEFAULT)
+    for lx, ly, n in ledges:
+        for x in range(lx, lx + n):
+            ground[h - 1 - ly][x] = 1 + SLOT["-"]
+    for bx, by in blocks:
+        above = (bx, by + 1) in blocks
+        ground[h - 1 - by][bx] = 1 + (1 if above else SLOT["#"])
+    battle_props = ""
+    if enemies:
+        battle_props = ("\n   <properties>\n" + prop_xml("BattleHandler.enemyDatabase", json.dumps(["Enemies/" + e for e in enemies]), "    ")
+                        + "\n   </properties>")
     objs = [
         f'  <object id="1" name="Arena" type="{PF["arena"]}" x="0" y="{h * T}">\n   <point/>\n  </object>',
-        f'  <object id="2" name="Battle" type="{PF["battle"]}" x="0" y="{h * T}">\n   <properties>\n'
-        + prop_xml("BattleHandler.enemyDatabase", json.dumps(["Enemies/" + e for e in enemies]), "    ")
-        + "\n   </properties>\n   <point/>\n  </object>",
+        f'  <object id="2" name="Battle" type="{PF["battle"]}" x="0" y="{h * T}">{battle_props}\n   <point/>\n  </object>',
         f'  <object id="3" name="Way back" type="{PF["toworld"]}" x="{28.5 * T}" y="{h * T}">\n   <properties>\n'
         + prop_xml("ReturnToWorldMap.useSavePos", True, "    ") + "\n   </properties>\n   <point/>\n  </object>",
     ]
@@ -907,7 +994,9 @@ def write_battle(name, theme, enemies, ground_strip):
         objs.append(f'  <object id="4" name="Ground" type="{PF["ground"]}" x="{14 * T}" y="{h * T}">\n   <properties>\n'
                     + prop_xml("SpriteRenderer.sprite", ground_strip, "    ")
                     + "\n   </properties>\n   <point/>\n  </object>")
+    objs += sky_objects(name, len(objs) + 1, h)
     s = settings(MUSIC_BATTLE)
+    del s["SceneVars.keyNameVar"]   # no keys in a battle
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            f'<map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" '
            f'width="{w}" height="{h}" tilewidth="{T}" tileheight="{T}" infinite="0" nextlayerid="4" '

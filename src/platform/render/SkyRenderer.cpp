@@ -3,10 +3,22 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 
+#include "platform/core/ResetHooks.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace halvik {
+
+namespace {
+// The enabled skies, oldest first: the newest is the scene's skybox, and when it is switched
+// off the one enabled before it takes over (an area may hold one sky per story state).
+std::vector<SkyRenderer*>& Enabled() {
+  static std::vector<SkyRenderer*> skies;
+  return skies;
+}
+const bool registered = RegisterReset([] { Enabled().clear(); });
+}  // namespace
 
 SkyRenderer::SkyRenderer() { sortingOrder = -32768; }
 
@@ -18,14 +30,23 @@ void SkyRenderer::Fields(FieldTable<SkyRenderer>& t) {
 
 void SkyRenderer::OnEnable() {
   material();  // made if none
+  Enabled().push_back(this);
   RenderSettings::skybox = sharedMaterial();
 }
 
 void SkyRenderer::OnDisable() {
-  if (RenderSettings::skybox == sharedMaterial()) RenderSettings::skybox.reset();
+  auto& skies = Enabled();
+  skies.erase(std::remove(skies.begin(), skies.end(), this), skies.end());
+  if (RenderSettings::skybox != sharedMaterial()) return;
+  if (skies.empty())
+    RenderSettings::skybox.reset();
+  else
+    RenderSettings::skybox = skies.back()->sharedMaterial();
 }
 
 SkyRenderer::~SkyRenderer() {
+  auto& skies = Enabled();
+  skies.erase(std::remove(skies.begin(), skies.end(), this), skies.end());
   if (cacheGeneration_ == Graphics::Generation()) Graphics::DestroyTexture(cache_);
 }
 

@@ -174,5 +174,24 @@ TEST_F(EffectsTest, SkyLayersTurnWithTheSceneSkyMaterial) {
   EXPECT_EQ(RenderSettings::skybox, nullptr);
 }
 
+// Two skies, one per story state: switching the newer off hands the scene's sky material back
+// to the older one, which its scroller then turns.
+TEST_F(EffectsTest, ASkySwitchedOffHandsTheSkyMaterialToTheOneBefore) {
+  MakeCamera();
+  Entity* a = Engine::CreateEntity("SkyA");
+  Entity* b = Engine::CreateEntity("SkyB");
+  auto* first = a->AddComponent<SkyRenderer>();
+  auto* second = b->AddComponent<SkyRenderer>();
+  EXPECT_EQ(RenderSettings::skybox, second->sharedMaterial());
+  second->SetEnabled(false);
+  EXPECT_EQ(RenderSettings::skybox, first->sharedMaterial());
+  second->SetEnabled(true);
+  first->SetEnabled(false);
+  EXPECT_EQ(RenderSettings::skybox, second->sharedMaterial());  // not the newest: nothing moves
+  Engine::Destroy(b);
+  Step();
+  EXPECT_EQ(RenderSettings::skybox, nullptr);
+}
+
 }  // namespace
 }  // namespace halvik::test

@@ -1,0 +1,31 @@
+#include "world/ShowForStory.h"
+
+#include "platform/render/Renderer.h"
+#include "state/VarsDB.h"
+
+namespace halvik {
+
+void ShowForStory::Fields(FieldTable<ShowForStory>& t) {
+  t.Add("varName", &ShowForStory::varName);  // story variable, default "%story"
+  t.Add("from", &ShowForStory::from);        // int, default 0
+  t.Add("until", &ShowForStory::until);      // int, default 1000000
+}
+
+bool ShowForStory::Shown() const {
+  const int v = VarsDB::instance.GetVarValue(varName);
+  return v >= from && v < until;
+}
+
+void ShowForStory::Start() { Apply(); }
+
+void ShowForStory::Update() { Apply(); }
+
+void ShowForStory::Apply() {
+  const int shown = Shown() ? 1 : 0;
+  if (shown == applied_) return;
+  applied_ = shown;
+  for (auto& c : entity().components())
+    if (auto* r = dynamic_cast<Renderer*>(c.get())) r->SetEnabled(shown == 1);
+}
+
+}  // namespace halvik
