@@ -206,16 +206,14 @@ def tile_back(p, theme, variant=0):
         if not variant:
             c.line(2, 13, 13, 2, beam)
             c.line(3, 13, 14, 2, beam)
-    elif theme == "goblin":  # dark stone with rough timber beams
+    elif theme == "goblin":  # rough dark stone, soot-streaked
         for y in range(T):
             for x in range(T):
                 row = y // 8
                 m = y % 8 == 7 or (x + (8 if row % 2 else 0)) % 16 == 15
                 c.put(x, y, shade(base, 0.6 if m else 0.8 + 0.3 * noise(x, y, 35)))
-        timber = hexc(p["wood"])
-        c.rect(0, 0, 2, T - 1, shade(timber, 0.8))
-        for y in range(0, T, 5):
-            c.put(1, y, shade(timber, 0.5))
+        for x in (4, 11):
+            c.rect(x, 0, x, 4 + int(noise(x, 0, 38) * 6), shade(base, 0.5))
     elif theme == "temple":  # carved blocks with glyphs
         for y in range(T):
             for x in range(T):
@@ -430,11 +428,10 @@ def tile_decoB(p, theme):
         for y in range(12):
             half = max(0, 4 - y // 3)
             c.rect(8 - half, y, 8 + half - 1, y, shade(acc, 0.8 + 0.04 * y))
-    elif theme == "mountain":  # icicles
-        for x0, n in ((3, 9), (8, 13), (12, 7)):
-            for y in range(n):
-                half = max(0, 1 - y // 4)
-                c.rect(x0 - half, y, x0 + half, y, shade(hexc(p["accent"]), 0.9 + 0.02 * y))
+    elif theme == "mountain":  # a wisp of cloud passing below the summit
+        c.ellipse(8, 9, 7, 3, hexc("#ffffff", 200))
+        c.ellipse(5, 8, 4, 2.5, hexc("#ffffff", 230))
+        c.ellipse(11, 10, 4, 2, hexc("#e0ecff", 200))
     elif theme == "temple":  # vines hanging over carved stone
         for x in range(1, T, 3):
             length = 5 + int(noise(x, 0, 55) * 9)

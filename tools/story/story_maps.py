@@ -232,6 +232,15 @@ class Grid:
                 self.cells[y][x + i] = ch
         return self
 
+    def posts(self, xs, y0, y1, ch="|"):
+        """Upright decoration (timber posts, columns) in the empty cells of columns xs from y0
+        to y1: never over anything already drawn, so the area's geometry stays as it is."""
+        for x in xs:
+            for y in range(y0, y1 + 1):
+                if self.cells[y][x] == ".":
+                    self.cells[y][x] = ch
+        return self
+
     def ledge(self, x, y, n):
         return self.fill(x, y, x + n - 1, y, "-")
 
@@ -391,6 +400,7 @@ for x in (2, 8, 14, 23, 30, 37):
 for x in (4, 11, 18, 26, 33, 40):
     g.put(x, 7, "*")
 g.ledge(16, 4, 4).ledge(35, 4, 3)
+g.posts((6, 21, 28, 42), 2, 6).posts((6, 21, 28, 42), 7, 7, "T")   # columns along the hall
 g.arrive("2", 1, 2).at(0, 2, to_world("World_castle"))
 g.at(3, 2, npc("ilse", "CastleValdric1_Ilse")).at(9, 2, npc("bram", "CastleValdric1_Bram"))
 g.at(11, 2, sign("Story_Sign_Goblin")).arrive("1", 14, 2)
@@ -408,6 +418,7 @@ for x in (3, 12, 22, 32, 43, 54):
     g.put(x, 7, "*")
 g.fill(29, 2, 29, 3, "B").fill(45, 2, 45, 3, "B")
 g.ledge(11, 3, 3).ledge(16, 5, 4).ledge(37, 4, 4).ledge(51, 3, 2).ledge(55, 5, 7)
+g.posts((9, 20, 31, 41, 52, 61), 2, 7)           # rough timber holding up the roof
 g.arrive("1", 1, 2).at(0, 2, to_world("World_goblin")).at(4, 2, sign("Story_Sign_Goblin"))
 g.at(9, 2, obstacle("Crate")).at(17, 2, obstacle("Crate")).at(56, 2, obstacle("Crate")).at(58, 2, obstacle("Crate"))
 g.at(12, 2, early("Goblin")).at(25, 2, early("ScorpionEnemy")).at(34, 2, early("SpikerEnemy"))
@@ -425,6 +436,7 @@ for x in (6, 16, 35, 45):
 for x in (4, 15, 27, 39, 49):
     g.put(x, 7, "*")
 g.ledge(22, 3, 2).ledge(24, 5, 5).ledge(37, 4, 3).ledge(44, 3, 5)
+g.posts((10, 21, 31, 42, 52), 2, 7)
 g.arrive("1", 1, 2).at(0, 2, exit_to("GoblinCastle1", "2", "Goblin's Castle"))
 g.at(6, 2, obstacle("Crate")).at(19, 2, obstacle("Crate")).at(20, 2, obstacle("Crate")).at(21, 2, obstacle("Crate"))
 g.at(10, 3, early("Goblin")).at(13, 2, early("ScorpionEnemy")).at(29, 2, early("Goblin"))
@@ -437,6 +449,7 @@ area("GoblinCastle2", "goblin", g, settings(MUSIC_DUNGEON, keys="%keys_Goblin"))
 g = Grid(22, 7, True)
 g.fill(0, 0, 21, 0, "B").fill(0, 6, 21, 6, "B")
 g.put(2, 4, "W").put(10, 4, "L").put(18, 4, "W").put(3, 5, "*").put(10, 5, "*").put(18, 5, "*")
+g.posts((6, 14), 1, 5)
 g.arrive("1", 2, 1).at(0, 1, exit_to("GoblinCastle2", "2", "Goblin keep"))
 g.at(11, 2, early("Goblin")).at(15, 1, npc("sign", "GoblinCastle2_Orders", w=3, h=3))
 area("GoblinCastle3", "goblin", g, settings(MUSIC_DUNGEON, keys="%keys_Goblin"))
@@ -483,6 +496,7 @@ g.fill(46, 1, 48, 2, ".")
 for x in (12, 26, 38, 60):
     g.put(x, 6, "*")
 g.ledge(24, 5, 5).ledge(52, 5, 3).ledge(56, 7, 4).ledge(64, 9, 4).put(67, 3, "L")
+g.tree(4, 3, 3).tree(21, 3, 3).tree(62, 3, 3)    # wind-bent pines on the way up
 g.at(8, 4, enemy("FuzzyEnemy")).at(18, 3, enemy("ScorpionEnemy")).at(34, 8, enemy("WaspEnemy"))
 g.at(42, 4, enemy("FuzzyEnemy")).at(68, 3, enemy("ScorpionEnemy"))
 g.at(40, 3, chest(8, "3", 1)).at(65, 10, upgrade(4, True))
@@ -552,6 +566,8 @@ g.fill(0, 0, 73, 2, "#")
 g.fill(18, 1, 29, 2, ".").at(18, 1, water()).at(22, 1, water()).at(26, 1, water())
 g.fill(36, 1, 47, 2, ".").at(36, 1, water()).at(40, 1, water()).at(44, 1, water())
 g.house(7, 3, 9, windows=(2, 6), lamps=(3,)).house(50, 3, 9, windows=(2, 6), lamps=(4,))
+g.posts((24, 27, 40, 43), 1, 4)                  # the piers stand on posts in the flood
+g.posts((20, 46), 1, 2).posts((20, 46), 3, 3, "T")  # the stumps of drowned columns
 g.ledge(24, 5, 4).ledge(40, 5, 4).ledge(55, 8, 4).ledge(60, 5, 2).ledge(64, 7, 3)
 g.put(3, 3, "!").at(3, 3, sign("Story_Sign_Ismere"))
 g.at(22, 5, enemy("JellyfishEnemy")).at(42, 4, enemy("JellyfishEnemy")).at(33, 8, enemy("WaspEnemy"))
@@ -952,7 +968,7 @@ BATTLES = {
     "BattleSnow": ("snow", ["MusicalNoteEnemy", "GhostEnemy", "JellyfishEnemy"], "worldGroundStripSnow"),
 }
 # The ledges (x, y, length) and solid cells of each arena: the grass arena keeps its own.
-BATTLE_LEDGES = {"BattleGrass": ([(11, 4, 4), (20, 6, 3)], [(27, 0), (27, 1)])}
+BATTLE_LEDGES = {"BattleGrass": ([(11, 3, 4), (20, 5, 3)], [(27, 0), (27, 1)])}
 BATTLE_LEDGES_DEFAULT = ([(11, 4, 4), (19, 6, 4)], [])
 
 
@@ -963,8 +979,9 @@ def write_battle(name, theme, enemies, ground_strip):
     def put(x, y, ch):   # y up from the arena's floor (y = 0 is the row standing on it)
         deco[h - 1 - y][x] = 1 + SLOT[ch]
 
-    # Trees (pillars, cacti) standing on the floor between the ledges, a bush beside each.
-    for x in (3, 8, 17, 25):
+    # Trees (pines, cacti) standing on the floor between the ledges, a bush beside each; the
+    # grassland is open country, a tree at either end.
+    for x in ((3, 25) if name == "BattleGrass" else (3, 8, 17, 25)):
         for y in range(4):
             put(x, y, "|")
         if theme in ("village", "woods", "snow"):
@@ -972,6 +989,9 @@ def write_battle(name, theme, enemies, ground_strip):
         else:
             put(x, 4, "T")
         put(x + 2, 0, '"')
+    if name == "BattleGrass":
+        for x in (9, 16, 19):
+            put(x, 0, '"')
     ground = [[0] * w for _ in range(h)]
     ledges, blocks = BATTLE_LEDGES.get(name, BATTLE_LEDGES_DEFAULT)
     for lx, ly, n in ledges:
@@ -987,7 +1007,7 @@ def write_battle(name, theme, enemies, ground_strip):
     objs = [
         f'  <object id="1" name="Arena" type="{PF["arena"]}" x="0" y="{h * T}">\n   <point/>\n  </object>',
         f'  <object id="2" name="Battle" type="{PF["battle"]}" x="0" y="{h * T}">{battle_props}\n   <point/>\n  </object>',
-        f'  <object id="3" name="Way back" type="{PF["toworld"]}" x="{28.5 * T}" y="{h * T}">\n   <properties>\n'
+        f'  <object id="3" name="Way back" type="{PF["toworld"]}" x="{28.5 * T:g}" y="{h * T}">\n   <properties>\n'
         + prop_xml("ReturnToWorldMap.useSavePos", True, "    ") + "\n   </properties>\n   <point/>\n  </object>",
     ]
     if ground_strip:
