@@ -123,13 +123,13 @@ TEST_F(BossFightTest, NessaBeatsTazorOnHisSummit) {
   // His opening words end at about 3.6 s; his column is at x 25.5.
   std::string script = Fighter(8.2, 6, "11112", 0.65, 100) +
                        "on \"Music: Music_Boss\" +0.1 screenshot " + (dir_ / "tazor.png").string() + "\n" +
-                       "on \"Music: Music_Dungeon\" +1 axis Horizontal 1\n"
+                       "on \"Music: Music_Mountain\" +1 axis Horizontal 1\n"
                        "on \"Scene loaded: WorldMap\" +1 quit\n";
   Played r = Play(script, 100);
   EXPECT_EQ(r.status, 0) << r.log;
   // Characters keep quiet while the screen is locked: the hoard speaking shows the lock is off.
   EXPECT_TRUE(r.InOrder({"Scene loaded: DragonMountain2", kTalk + "\\c[2]Tazor", "Saved file0.dat", "Music: Music_Boss",
-                         "Mult: 2", "Damaging Tazor for 3 HP", "Music: Music_Dungeon",
+                         "Mult: 2", "Damaging Tazor for 3 HP", "Music: Music_Mountain",
                          "NPC \"NPCVillager\" talks: assets/events/DragonMountain2_Hoard.xml", kTalk + "\\c[2]Nessa",
                          "Saved file0.dat", "Scene loaded: WorldMap"}))
       << r.log;
@@ -155,14 +155,14 @@ TEST_F(BossFightTest, CorwinBeatsTheWoundedTazorAndTakesTheCaveRoad) {
   // Save works. The taps stop before then: on the map they would take him back in.
   std::string script = Fighter(8.2, 6, "1112", 0.65, 44) + Every(44, 50, 0.2, "type x") +
                        "on \"Music: Music_Boss\" +0.1 screenshot " + (dir_ / "tazor.png").string() + "\n" +
-                       "on \"Music: Music_Dungeon\" +1 axis Horizontal 1\n"
+                       "on \"Music: Music_Caves\" +1 axis Horizontal 1\n"
                        "on \"Scene loaded: WorldMap\" +0.1 axis Horizontal 0\n"
                        "at 50 press Pause\nat 50.2 release Pause\nat 50.6 pointer down 640 415\nat 50.7 pointer up\n"
                        "on \"Saved file0.dat\" +0.2 quit\n";
   Played r = Play(script, 55);
   EXPECT_EQ(r.status, 0) << r.log;
   EXPECT_TRUE(r.InOrder({"Scene loaded: MorrowCave2", kTalk + "\\c[2]Tazor", "Music: Music_Boss", "Mult: 2",
-                         "Damaging Tazor for 5 HP", "Music: Music_Dungeon",
+                         "Damaging Tazor for 5 HP", "Music: Music_Caves",
                          "NPC \"NPCVillager\" talks: assets/events/MorrowCave2_Ribbon.xml", "Exit \"ExitDoor\": Southern shore",
                          "Scene loaded: WorldMap", "Saved file0.dat"}))
       << r.log;
@@ -184,12 +184,12 @@ TEST_F(BossFightTest, CorwinBreaksTheBeastsShieldWithQuakeAndFreesTheQueen) {
   WriteSlot(r0);
   std::string script = Fighter(6, 6, "11112", 0.65, 100) +
                        "on \"Music: Music_Boss\" +0.1 screenshot " + (dir_ / "beast.png").string() + "\n" +
-                       "on \"Music: Music_Dungeon\" +2 axis Horizontal 1\n"
+                       "on \"Music: Music_Harbour\" +2 axis Horizontal 1\n"
                        "on \"Scene loaded: EndOfBeta\" +1 quit\n";
   Played r = Play(script, 100);
   EXPECT_EQ(r.status, 0) << r.log;
   EXPECT_TRUE(r.InOrder({"Scene loaded: Ismere2", kTalk + "\\c[2]Elswyth", "Music: Music_Boss", "Mult: 2",
-                         "Damaging Beast for 3 HP", "Damaging Beast for 16 HP", "Music: Music_Dungeon",
+                         "Damaging Beast for 3 HP", "Damaging Beast for 16 HP", "Music: Music_Harbour",
                          "NPC \"NPCVillager\" talks: assets/events/Ismere2_Queen.xml", kTalk + "\\c[2]Elswyth",
                          "Saved file0.dat", "Scene loaded: EndOfBeta"}))
       << r.log;
@@ -222,7 +222,8 @@ TEST_F(BossFightTest, AHeroWhoOnlyStandsThereLosesToEachBoss) {
     EXPECT_EQ(r.status, 0) << scene << "\n" << r.log;
     EXPECT_TRUE(r.InOrder({"Scene loaded: " + scene, "Music: Music_Boss", "Scene loaded: Title"})) << scene << "\n" << r.log;
     EXPECT_FALSE(r.Has(std::string("Damaging ") + c.boss + " for")) << scene;
-    EXPECT_EQ(r.Find("Music: Music_Dungeon", r.Find("Music: Music_Boss")), std::string::npos) << scene << ": the boss fell";
+    const size_t boss = r.Find("Music: Music_Boss");
+    EXPECT_EQ(r.log.find("Music: ", boss + 1), std::string::npos) << scene << ": the boss fell";
     EXPECT_EQ(ReadSlot()["gameVars"][c.var], before) << scene;
   }
 }

@@ -24,13 +24,13 @@ TEST(WorldRunTest, VillageVaultAndWorldMapPlayThrough) {
   fs::create_directories(dir / "data");
   const char* expected[] = {
       "Scene loaded: WorldTest",
-      "Music: Music_Town",
+      "Music: Music_Village",
       "Key 0 taken: 1 in the area's counter",
       "NPC \"Villager\" talks: assets/test/events/WorldTestVillager.xml",
       "Exit \"Vault Door\": LOCKED",
       "Lock 0 opened with a key",
       "Scene loaded: WorldTestVault",
-      "Music: Music_Dungeon",
+      "Music: Music_Caves",
       "Treasure 0 opened",
       "HP upgrade 0 taken",
       "MP upgrade 1 taken",

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Halvik's sound synthesiser: renders the sound effects and music loops listed in
-sounds.json into 16-bit mono .wav files under assets/. Python standard library only, and
+"""Halvik's sound synthesiser: renders the sound effects listed in sounds.json into 16-bit
+mono .wav files under assets/ (the music is music.py's). Python standard library only, and
 deterministic: the same recipe always gives the same bytes, so regenerated files diff clean.
 
     python3 tools/audio/synth.py                 # every recipe
@@ -8,7 +8,7 @@ deterministic: the same recipe always gives the same bytes, so regenerated files
     python3 tools/audio/synth.py --list
     python3 tools/audio/synth.py --check         # fails when a committed file differs
 
-Recipes (sounds.json, "sounds" and "music" lists):
+Recipes (sounds.json, "sounds" list):
 
   Effect: {"path": "Audio/Jump", "gain": 0.8, "layers": [LAYER, ...]}
     LAYER keys (all optional but wave/freq/duration):
@@ -19,14 +19,6 @@ Recipes (sounds.json, "sounds" and "music" lists):
       volume     0..1; duty 0..1 for square waves
       vibrato    [Hz, semitones]; arp [semitones...] with arpRate steps per second
       lowpass    cut-off Hz (one-pole); noise layers use freq as their pitch of change
-
-  Music: {"path": "Audio/Music_Town", "bpm": 112, "tracks": [TRACK, ...]}
-    TRACK: {"wave": ..., "volume": ..., "duty": ..., "attack"/"decay"/"sustain"/"release",
-            "octave": shift, "legato": 0..1 of each note held, "repeat": times,
-            "notes": "C4:1 E4:0.5 r:0.5 | G4:2 ..."}
-      A note is NAME:BEATS (C4, F#3, Bb5), "r" a rest; "kick", "snare" and "hat" are drums.
-      "|" is only for reading. Every track must last the same number of beats; the tails of
-      the last notes wrap to the start so the loop has no seam.
 """
 import argparse
 import io
@@ -41,21 +33,6 @@ import wave
 RATE = 22050
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-NOTE_INDEX = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
-
-
-def note_freq(name):
-    letter = name[0].upper()
-    rest = name[1:]
-    semis = NOTE_INDEX[letter]
-    while rest and rest[0] in "#b":
-        semis += 1 if rest[0] == "#" else -1
-        rest = rest[1:]
-    octave = int(rest)
-    midi = 12 * (octave + 1) + semis
-    return 440.0 * 2 ** ((midi - 69) / 12)
-
-
 def oscillator(wave_name, phase, duty, rng_state):
     p = phase % 1.0
     if wave_name == "sine":
@@ -79,7 +56,7 @@ def envelope(t, length, attack, decay, sustain, release):
     return level
 
 
-def render_layer(layer, rng, out, offset=0, wrap=False):
+def render_layer(layer, rng, out, offset=0):
     """Adds one layer into `out` (a list of floats), starting at sample `offset`."""
     w = layer.get("wave", "sine")
     f0 = float(layer.get("freq", 440))
@@ -128,62 +105,9 @@ def render_layer(layer, rng, out, offset=0, wrap=False):
         filt += alpha * (s - filt)
         value = filt * vol * envelope(t, dur, attack, decay, sustain, release)
         j = start + i
-        if wrap:
-            j %= len(out)
-        elif j >= len(out):
+        if j >= len(out):
             out.extend([0.0] * (j - len(out) + 1))
         out[j] += value
-
-
-DRUMS = {
-    "kick": {"wave": "sine", "freq": 150, "freqEnd": 40, "duration": 0.18, "decay": 0.15, "sustain": 0,
-             "release": 0.03, "volume": 0.9},
-    "snare": {"wave": "noise", "freq": 9000, "duration": 0.14, "decay": 0.1, "sustain": 0, "release": 0.03,
-              "volume": 0.45, "lowpass": 6000},
-    "hat": {"wave": "noise", "freq": 16000, "duration": 0.05, "decay": 0.04, "sustain": 0, "release": 0.01,
-            "volume": 0.18},
-}
-
-
-def parse_notes(text):
-    notes = []
-    for token in text.replace("|", " ").split():
-        name, _, beats = token.partition(":")
-        notes.append((name, float(beats or 1)))
-    return notes
-
-
-def render_music(recipe, rng):
-    bpm = float(recipe["bpm"])
-    beat = 60.0 / bpm
-    lengths = []
-    tracks = []
-    for track in recipe["tracks"]:
-        notes = parse_notes(track["notes"]) * int(track.get("repeat", 1))
-        lengths.append(sum(b for _, b in notes))
-        tracks.append((track, notes))
-    if len(set(lengths)) != 1:
-        raise ValueError("%s: tracks last %s beats; they must all be the same" % (recipe["path"], lengths))
-    total = int(round(lengths[0] * beat * RATE))
-    out = [0.0] * total
-    for track, notes in tracks:
-        t = 0.0
-        shift = int(track.get("octave", 0))
-        for name, beats in notes:
-            start = int(round(t * beat * RATE))
-            t += beats
-            if name == "r":
-                continue
-            if name in DRUMS:
-                layer = dict(DRUMS[name])
-                layer["volume"] = layer["volume"] * float(track.get("volume", 1))
-            else:
-                layer = {k: v for k, v in track.items() if k not in ("notes", "octave", "repeat")}
-                layer["freq"] = note_freq(name) * 2 ** shift
-                layer["duration"] = beats * beat * float(track.get("legato", 0.95)) + float(track.get("release", 0.05))
-                layer.pop("legato", None)
-            render_layer(layer, rng, out, offset=start, wrap=True)
-    return out
 
 
 def render_effect(recipe, rng):
@@ -221,7 +145,7 @@ def main():
     args = ap.parse_args()
     with open(args.recipes) as f:
         book = json.load(f)
-    recipes = [("sound", r) for r in book.get("sounds", [])] + [("music", r) for r in book.get("music", [])]
+    recipes = [("sound", r) for r in book.get("sounds", [])]
     if args.list:
         for kind, r in recipes:
             print("%-6s %s" % (kind, r["path"]))
@@ -240,7 +164,7 @@ def main():
             print("%s: a recipe path stays below assets/" % path, file=sys.stderr)
             return 1
         rng = random.Random(r.get("seed", path))
-        samples = render_music(r, rng) if kind == "music" else render_effect(r, rng)
+        samples = render_effect(r, rng)
         target = os.path.join(args.assets, path + ".wav")
         data = wav_bytes(samples, float(r.get("gain", 0.8)))
         if args.check:

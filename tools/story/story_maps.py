@@ -78,18 +78,31 @@ SKIES = {
 }
 
 
-def music(*names):
-    """The first of the songs that exists (the world-object folder adds more songs)."""
-    for n in names:
-        if os.path.exists(os.path.join(AUDIO, n + ".wav")) or os.path.exists(os.path.join(AUDIO, n + ".ogg")):
-            return "Audio/" + n
-    return "Audio/" + names[-1]
+# Each place's theme (tools/audio/music.json; assets/story/STORY.md lists them). An area
+# whose settings name no music (None) gets its place's theme when its map is written.
+PLACE_MUSIC = {
+    "Halvik_House1": "Music_Village", "Halvik": "Music_Village",
+    "HalvikForest": "Music_BurningWoods",
+    "HalvikTemple1": "Music_Caves", "HalvikTemple2": "Music_Caves", "HalvikTemple3": "Music_Caves",
+    "MorrowCave1": "Music_Caves", "MorrowCave2": "Music_Caves",
+    "CastleValdric1": "Music_CastleValdric",
+    "GoblinCastle1": "Music_GoblinCastle", "GoblinCastle2": "Music_GoblinCastle", "GoblinCastle3": "Music_GoblinCastle",
+    "FrozenLand1": "Music_FrozenLand", "FrozenLand2": "Music_FrozenLand",
+    "DragonMountain1": "Music_Mountain", "DragonMountain2": "Music_Mountain",
+    "Morrow": "Music_Morrow",
+    "Ismere1": "Music_Harbour", "Ismere2": "Music_Harbour",
+}
+MUSIC_TOWN = MUSIC_DUNGEON = None
+MUSIC_WORLD = "Audio/Music_WorldMap"
+MUSIC_BATTLE = "Audio/Music_Battle"
 
 
-MUSIC_TOWN = music("Music_Village", "Music_Town")
-MUSIC_WORLD = music("Music_WorldMap", "Music_World", "Music_Title")
-MUSIC_DUNGEON = music("Music_Dungeon", "Music_Cave", "Music_Battle")
-MUSIC_BATTLE = music("Music_Battle")
+def place_music(name, settings_):
+    if settings_.get("SceneVars.sceneMusic") is None:
+        settings_["SceneVars.sceneMusic"] = "Audio/" + PLACE_MUSIC[name]
+    path = os.path.join(AUDIO, settings_["SceneVars.sceneMusic"][len("Audio/"):] + ".ogg")
+    if not os.path.exists(path):
+        raise SystemExit(f"error: {name} plays {settings_['SceneVars.sceneMusic']}, but there is no {path}")
 
 
 # ------------------------------------------------------------------ object helpers
@@ -1061,6 +1074,7 @@ def main():
         raise SystemExit(1)
     os.makedirs(SCENES, exist_ok=True)
     for n, a in AREAS.items():
+        place_music(n, a["settings"])
         if n == "Halvik_House1" and os.path.exists(os.path.join(SCENES, n + ".tmx")) and "--house" not in sys.argv:
             # The menus folder made the house; only write ours when asked.
             continue
