@@ -1,5 +1,4 @@
-// Event files: a refusal is EventFileError; a file that reads must write and read back the same;
-// a file the direct reader takes reads the same through the document reader.
+// Event files: a refusal is EventFileError; a file that reads must write and read back the same.
 #include "FuzzSupport.h"
 #include "events/EventFile.h"
 
@@ -7,16 +6,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace halvik;
   fuzz::QuietLog();
   std::string written;
-  std::optional<DialogueHolder> direct = EventFile::ReadDirect(fuzz::AsText(data, size), "events/Fuzz.xml");
-  if (direct) {
-    std::string viaDocument;
-    try {
-      viaDocument = EventFile::Write(EventFile::ReadDocument(fuzz::AsText(data, size), "events/Fuzz.xml"));
-    } catch (const DataError& e) {
-      fuzz::Broken(std::string("the direct reader took a file the document reader refuses: ") + e.what());
-    }
-    if (EventFile::Write(*direct) != viaDocument) fuzz::Broken("the two readers read a file differently", viaDocument);
-  }
   try {
     DialogueHolder holder = EventFile::Read(fuzz::AsText(data, size), "events/Fuzz.xml");
     written = EventFile::Write(holder);

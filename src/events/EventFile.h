@@ -1,13 +1,13 @@
 #pragma once
 // Event files: XML with the root "DialogueHolder", an "items" element and one "DialogueItem"
 // per command typed by xsi:type, as a standard .NET-style XML serialiser writes them.
+// EventCommands.cpp holds the table of commands, EventReader.cpp and EventWriter.cpp the rest.
 // Any field order is read; missing fields keep their construction values; unknown elements
 // are ignored. Anything else is an EventFileError "file:line: problem".
 #include "events/DialogueHolder.h"
 #include "platform/core/Log.h"
 
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,17 +28,12 @@ class EventFile {
   // The text a .NET-style serialiser writes: declaration, namespaces, fields in declared order.
   static std::string Write(const DialogueHolder& holder);
 
-  // The two readers behind Read, for tests that hold them to one result. The direct reader
-  // reads the text in one pass and gives nothing for a file it leaves to the document reader
-  // (XML beyond what serialisers write, or any error); the document reader, pugixml's tree,
-  // reads every file and words every error.
-  static std::optional<DialogueHolder> ReadDirect(std::string_view text, const std::string& fileName);
-  static DialogueHolder ReadDocument(std::string_view text, const std::string& fileName);
-  // The pugixml options the document reader parses with.
+  // The pugixml options Read parses with.
   static unsigned XmlParseOptions();
 
   // A new command of a type name, or null for a name outside the 18 commands.
   static std::unique_ptr<DialogueItem> MakeCommand(std::string_view typeName);
+  static std::shared_ptr<DialogueItem> MakeSharedCommand(std::string_view typeName);
   // The 18 type names in the order the format declares them.
   static std::span<const std::string_view> TypeNames();
 

@@ -1,7 +1,6 @@
-// Event files have two readers: the direct one reads the files serialisers write in one pass,
-// the document one (pugixml's tree) reads everything else and words every error. Whatever
-// the direct reader returns must be what the document reader returns, and the files the game
-// ships must take the direct path, or reading them silently slows down.
+// Event files of every shape a serialiser or an editor may leave: each reads to the commands
+// it holds or is refused with an EventFileError, and what reads writes back and reads again to
+// the same text.
 #include "events/EventFile.h"
 #include "platform/core/Files.h"
 #include "EventTest.h"
@@ -16,30 +15,25 @@ namespace {
 using test::Cmd;
 using test::EventXml;
 
-// What a reading gives, as text: the file written back, or the error.
-std::string Outcome(std::string_view text, bool documentOnly) {
+// What a reading gives, as text: the file written back, or the error. Anything thrown other
+// than an EventFileError fails the test.
+std::string Outcome(std::string_view text) {
   try {
-    DialogueHolder h = documentOnly ? EventFile::ReadDocument(text, "x.xml") : EventFile::Read(text, "x.xml");
-    return EventFile::Write(h);
+    return EventFile::Write(EventFile::Read(text, "x.xml"));
   } catch (const EventFileError& e) {
     return std::string("error: ") + e.what();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "the reader threw " << e.what() << " on " << text;
+    return "";
   }
 }
 
-// Both readers agree on `text`; true when the direct reader took it.
-bool Agree(std::string_view text) {
-  std::string document = Outcome(text, true);
-  EXPECT_EQ(Outcome(text, false), document) << text;
-  std::optional<DialogueHolder> direct;
-  try {
-    direct = EventFile::ReadDirect(text, "x.xml");
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << "the direct reader threw " << e.what() << " on " << text;
-  }
-  if (direct) {
-    EXPECT_EQ(EventFile::Write(*direct), document) << text;
-  }
-  return direct.has_value();
+// True when `text` reads; what it wrote then reads back to itself.
+bool Reads(std::string_view text) {
+  std::string written = Outcome(text);
+  if (written.rfind("error: ", 0) == 0) return false;
+  EXPECT_EQ(Outcome(written), written) << text;
+  return true;
 }
 
 // A file with every kind of value, lists, references and an unknown element.
@@ -69,7 +63,7 @@ std::string RichEvent(std::string_view lineEnd = "\n") {
   return text;
 }
 
-TEST(EventReaders, TheDirectReaderTakesWhatSerialisersWrite) {
+TEST(EventReaders, ReadsWhatSerialisersWrite) {
   const std::string written = [] {
     std::string items;
     for (auto n : EventFile::TypeNames()) items += Cmd(n);
@@ -85,16 +79,15 @@ TEST(EventReaders, TheDirectReaderTakesWhatSerialisersWrite) {
       "<DialogueHolder><items /></DialogueHolder>",
       "<DialogueHolder xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"><items>"
       "<DialogueItem i:type=\"DialogueGoTo\" ><lineToGoTo >7</lineToGoTo ></DialogueItem></items></DialogueHolder>",
-      // A second list is not read, as the document reader reads only the first.
+      // Only the first list is read.
       "<DialogueHolder><items/><items><DialogueItem xsi:type=\"DialogueEnd\"/></items></DialogueHolder>",
   };
-  for (const auto& text : cases) EXPECT_TRUE(Agree(text)) << text;
-  auto rich = EventFile::ReadDirect(RichEvent("\r\n"), "x.xml");
-  ASSERT_TRUE(rich.has_value());
-  EXPECT_EQ(rich->items.size(), 8u);
+  for (const auto& text : cases) EXPECT_TRUE(Reads(text)) << text;
+  EXPECT_EQ(EventFile::Read(RichEvent("\r\n"), "x.xml").items.size(), 8u);
+  EXPECT_EQ(Outcome(RichEvent("\r\n")), Outcome(RichEvent()));
 }
 
-TEST(EventReaders, OtherXmlIsLeftToTheDocumentReader) {
+TEST(EventReaders, OtherXmlReadsOrIsRefused) {
   const std::string head = "<DialogueHolder xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><items>";
   const std::string tail = "</items></DialogueHolder>";
   auto text = [&](std::string_view fields) { return head + Cmd("DialogueString", fields) + tail; };
@@ -113,7 +106,9 @@ TEST(EventReaders, OtherXmlIsLeftToTheDocumentReader) {
       text("<textToDisplay>x</textToDisplay>") + "<DialogueHolder/>",
       "junk" + text(""),
       "\n<?xml version=\"1.0\"?>" + text(""),
-      // Broken files: the document reader words the error.
+  };
+  for (const auto& t : cases) Reads(t);
+  const std::string broken[] = {
       text("<lineToGoTo>x</lineToGoTo><cantSkip>maybe</cantSkip>"),
       head + "<DialogueItem xsi:type=\"DialogueTalk\" />" + tail,
       head + "<DialogueItem />" + tail,
@@ -125,32 +120,31 @@ TEST(EventReaders, OtherXmlIsLeftToTheDocumentReader) {
       "",
       "   ",
   };
-  for (const auto& t : cases) EXPECT_FALSE(Agree(t)) << t;
+  for (const auto& t : broken) EXPECT_FALSE(Reads(t)) << t;
 }
 
-// Every single-byte deletion and a few insertions at every place of a rich file: whatever the
-// direct reader accepts there, the document reader reads the same way.
-TEST(EventReaders, DamagedFilesReadTheSameEitherWay) {
+// Every single-byte deletion and a few insertions at every place of a rich file: each reads
+// and writes back stably, or is refused.
+TEST(EventReaders, DamagedFilesReadOrAreRefused) {
   const std::string base = RichEvent("\r\n");
   const std::string inserts[] = {"<", "&", "/", "\"", "\r", std::string(1, '\0')};
-  int direct = 0;
+  int read = 0;
   for (size_t i = 0; i < base.size(); ++i) {
-    direct += Agree(base.substr(0, i) + base.substr(i + 1));
-    for (const auto& c : inserts) direct += Agree(base.substr(0, i) + c + base.substr(i));
+    read += Reads(base.substr(0, i) + base.substr(i + 1));
+    for (const auto& c : inserts) read += Reads(base.substr(0, i) + c + base.substr(i));
   }
-  // Much of the damage lands in texts and keeps the file readable, so both readers are held
-  // to one result, not only to one refusal.
-  EXPECT_GT(direct, int(base.size()) / 2);
+  // Much of the damage lands in texts and keeps the file readable.
+  EXPECT_GT(read, int(base.size()) / 2);
 }
 
-TEST(EventReaders, ShippedEventsTakeTheDirectPath) {
+TEST(EventReaders, EveryEventFileReads) {
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(HALVIK_SOURCE_DIR "/assets/events")) {
-    if (entry.path().extension() != ".xml") continue;
-    ++files;
-    std::string text = files::ReadText(entry.path());
-    EXPECT_TRUE(Agree(text)) << entry.path();
-  }
+  for (const char* dir : {HALVIK_SOURCE_DIR "/assets/events", HALVIK_TEST_ASSETS "/events"})
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.path().extension() != ".xml") continue;
+      ++files;
+      EXPECT_TRUE(Reads(files::ReadText(entry.path()))) << entry.path();
+    }
   EXPECT_GT(files, 10);
 }
 
