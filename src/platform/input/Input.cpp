@@ -1,12 +1,12 @@
 #include "platform/input/Input.h"
 
-#include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/ResetHooks.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/Screenshots.h"
 #include "platform/scene/Engine.h"
 
 #include <SDL.h>
@@ -63,7 +63,7 @@ struct Touch {
 };
 
 struct State {
-  int inputHook = 0, uiHook = 0, endHook = 0;
+  int inputHook = 0;
   bool bindingsLoaded = false;
   InputBindings bindings;
 
@@ -88,7 +88,6 @@ struct State {
   glm::ivec2 navDir{0}, nav{0};
   glm::vec2 navTimer{0};
 
-  bool screenshotRequested = false;
   std::set<std::string, std::less<>> warned;
 };
 
@@ -230,14 +229,6 @@ void TouchUp(long long id, glm::vec2 p) {
   s.pointerLive = p;
 }
 
-std::string NextScreenshotPath() {
-  for (int n = 1;; ++n) {
-    std::filesystem::path p = DataFolder::Path() / ("screenshot-" + std::to_string(n) + ".png");
-    std::error_code ec;
-    if (!std::filesystem::exists(p, ec)) return p.string();
-  }
-}
-
 void PressButtonsBoundTo(int scancode) {
   State& s = S();
   for (auto& [name, b] : s.bindings.buttons)
@@ -305,7 +296,7 @@ void HandleEvent(const SDL_Event& e) {
           break;
         }
         if (code == SDL_SCANCODE_F12) {
-          s.screenshotRequested = true;
+          Screenshots::Request();
           break;
         }
         s.keys.insert(code);
@@ -472,18 +463,6 @@ void SamplePointer() {
   for (Touch& t : s.touches) t.began = false;
 }
 
-void DrawOnScreenControls() {
-  if (OnScreenControls::IsShown() && Graphics::Renderer()) OnScreenControls::Draw(Graphics::Renderer(), Graphics::ScreenSize());
-}
-
-void TakeRequestedScreenshot() {
-  State& s = S();
-  if (!s.screenshotRequested) return;
-  s.screenshotRequested = false;
-  const std::string path = NextScreenshotPath();
-  if (Graphics::SaveScreenshot(path)) Log::Infof("Screenshot saved: {}", path);
-}
-
 }  // namespace
 
 void Input::Sample() {
@@ -506,11 +485,7 @@ void Input::Sample() {
   SampleAxes();
   SampleNavigation();
 
-  // Keep the on-screen layer above every other UI drawn this frame.
-  if (s.uiHook) {
-    Engine::RemoveHook(s.uiHook);
-    s.uiHook = Engine::AddHook(Engine::Phase::RenderUI, DrawOnScreenControls);
-  }
+  OnScreenControls::DrawAboveOtherUI();
 }
 
 // --- public readers
@@ -685,17 +660,18 @@ void Input::Install() {
     if (platform == "Android" || platform == "iOS") s.mobile = true;  // phones and tablets show the layer
   }
   if (!s.inputHook) s.inputHook = Engine::AddHook(Engine::Phase::Input, [] { Input::Sample(); });
-  if (!s.uiHook) s.uiHook = Engine::AddHook(Engine::Phase::RenderUI, DrawOnScreenControls);
-  if (!s.endHook) s.endHook = Engine::AddHook(Engine::Phase::EndOfFrame, TakeRequestedScreenshot);
+  OnScreenControls::InstallDrawing();
+  Screenshots::Install();
 }
 
 void Input::Reset() {
   State& s = S();
-  for (int id : {s.inputHook, s.uiHook, s.endHook})
-    if (id) Engine::RemoveHook(id);
+  if (s.inputHook) Engine::RemoveHook(s.inputHook);
   for (Pad& p : s.pads) SDL_GameControllerClose(p.controller);
   s = State{};
+  OnScreenControls::RemoveDrawing();
   OnScreenControls::Reset();
+  Screenshots::Remove();
 }
 
 }  // namespace halvik

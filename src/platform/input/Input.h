@@ -51,9 +51,8 @@ class Input {
   static void ScriptPointer(bool down, glm::vec2 screenPoint); // a touch: drives the pointer and on-screen controls
   static void ScriptType(std::string_view text);               // typed text, seen next frame
 
-  // Installs the Engine::Phase::Input hook (sampling), the Engine::Phase::RenderUI hook (the
-  // on-screen controls, kept last so they sit above the other UI) and an EndOfFrame hook (the
-  // F12 screenshot, once the frame is drawn). Each frame the input hook polls SDL events (quit,
+  // Installs the Engine::Phase::Input hook (sampling), the on-screen controls' drawing
+  // (OnScreenControls) and the F12 screenshot (Screenshots). Each frame the input hook polls SDL events (quit,
   // resize, F11 full screen, F12), keyboard, pads, pointer and the script. Safe to call again,
   // also after Engine::Reset removed the hooks. Loads the bindings file on first use.
   static void Install();

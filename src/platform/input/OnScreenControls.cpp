@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/Graphics.h"
+#include "platform/scene/Engine.h"
 
 #include <SDL.h>
 
@@ -43,6 +44,13 @@ struct State {
   bool stickHeld = false;
   glm::vec2 stick{0};
 };
+
+int drawHook = 0;
+
+void DrawShown() {
+  if (OnScreenControls::IsShown() && Graphics::Renderer())
+    OnScreenControls::Draw(Graphics::Renderer(), Graphics::ScreenSize());
+}
 
 State& S() {
   static State s;
@@ -260,6 +268,21 @@ void OnScreenControls::Draw(SDL_Renderer* renderer, glm::ivec2 screen) {
   }
   p.Flush();
   SDL_SetRenderDrawBlendMode(renderer, previous);
+}
+
+void OnScreenControls::InstallDrawing() {
+  if (!drawHook) drawHook = Engine::AddHook(Engine::Phase::RenderUI, DrawShown);
+}
+
+void OnScreenControls::DrawAboveOtherUI() {
+  if (!drawHook) return;
+  Engine::RemoveHook(drawHook);
+  drawHook = Engine::AddHook(Engine::Phase::RenderUI, DrawShown);
+}
+
+void OnScreenControls::RemoveDrawing() {
+  if (drawHook) Engine::RemoveHook(drawHook);
+  drawHook = 0;
 }
 
 void OnScreenControls::Reset() {

@@ -45,6 +45,11 @@ class OnScreenControls {
   // Called by Input each frame while the controls are shown; `contacts` empty lets go of all.
   static void Update(const std::vector<Contact>& contacts, glm::ivec2 screen);
   static void Draw(SDL_Renderer* renderer, glm::ivec2 screen);
+  // The Engine::Phase::RenderUI hook that draws the layer while it is shown; Input moves it
+  // behind the hooks added since each frame, so the layer sits above every other UI.
+  static void InstallDrawing();
+  static void DrawAboveOtherUI();
+  static void RemoveDrawing();
   static void Reset();
 };
 
