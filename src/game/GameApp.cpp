@@ -191,31 +191,33 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o) {
   return std::nullopt;
 }
 
-int RunGame(const GameOptions& o) {
-  if (!o.checkSave.empty()) return CheckSaveFile(o.checkSave, std::cout);
-  if (!o.checkEvent.empty()) return CheckEventFile(o.checkEvent, std::cout);
+namespace {
 
+void CatchSignals() {
   interrupted = 0;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
 
+bool OpenLog(const GameOptions& o) {
   if (o.log == "-") {
     Log::SetStdout(true);
     Log::SetStderr(false);  // the same lines, stamped, are on standard output
   } else if (!o.log.empty() && !Log::SetFile(o.log)) {
     Fail("cannot open the log file " + o.log);
-    return 1;
+    return false;
   }
-  Shutdown shutdown;
-  ExpectedLog expected(o.expectLog);
+  return true;
+}
 
+bool UseDataFolder(const GameOptions& o) {
   if (!o.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
     if (!std::filesystem::is_directory(o.dataDir, ec)) {
       Fail("cannot use the data folder " + o.dataDir);
-      return 1;
+      return false;
     }
     DataFolder::SetPath(o.dataDir);
   }
@@ -226,142 +228,214 @@ int RunGame(const GameOptions& o) {
     std::string file = (DataFolder::Path() / kLogFile).string();
     if (!Log::SetRotatingFile(file, kLogFilesKept)) Log::Warningf("Cannot write the log file {}", file);
   }
+  return true;
+}
 
-  if (!o.extraAssets.empty()) Resources::AddOverlay(o.extraAssets);
-
+uint64_t SeedRandom(const GameOptions& o) {
   uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   Random::InitState(seed);
+  return seed;
+}
 
-  std::vector<std::string> screenshots;  // before the script, whose target holds on to it
+// What a run carries from start-up to its end.
+struct Session {
+  std::vector<std::string> screenshots;  // to save after this frame's drawing
   std::optional<InputScript> script;
   bool screenshotFailed = false;
+};
+
+bool LoadScript(const GameOptions& o, Session& session) {
   try {
-    if (!o.script.empty()) script = InputScript::Load(o.script);
+    if (!o.script.empty()) session.script = InputScript::Load(o.script);
   } catch (const DataError& e) {
     Fail(e.what());
-    return 1;
+    return false;
   }
+  return true;
+}
 
+// The window (or the headless target) and, in a window, the sound device.
+bool OpenDisplay(const GameOptions& o) {
   GraphicsConfig config;
   config.headless = o.headless;
-  config.maxFps = 0;  // the loop below keeps the pace, so frame times leave its sleep out
+  config.maxFps = 0;  // the main loop keeps the pace, so frame times leave its sleep out
   std::string error;
   if (!o.headless && !display::Available()) {
     Fail(std::string(display::kNone) + kNoDisplayHint);
-    return 1;
+    return false;
   }
   if (!o.headless) display::PreferNamed();
   if (!Graphics::Init(config, &error)) {
     Fail(error);
-    return 1;
+    return false;
   }
   if (!o.headless && !display::WindowIsVisible()) {
     Fail(std::string(display::kNone) + kNoDisplayHint);
-    return 1;
+    return false;
   }
-
   // Headless runs never open the sound device; sources keep their timing all the same.
   if (!o.headless && !Audio::Init(AudioConfig{}, &error)) Log::Warningf("No sound: {}", error);
+  return true;
+}
 
+bool StartEngine(const GameOptions& o, Session& session, uint64_t seed) {
   RegisterAllComponents();
   Input::Install();
   Input::SetMobile(o.mobile);
   try {
-    if (script) CheckScriptNames(*script);
+    if (session.script) CheckScriptNames(*session.script);
   } catch (const DataError& e) {
     Fail(e.what());
-    return 1;
+    return false;
   }
   if (o.headless) SceneManager::SetFixedLoadTimes(true);  // same seed and script, same play
   SceneManager::OnActiveSceneChanged([](const std::string&, const std::string& next) {
     Log::Infof("Scene loaded: {}", next);
   });
   Log::Infof("Halvik started: scene {}, {}, seed {}", o.scene, o.headless ? "headless" : "window", seed);
-  if (script) script->Start(MakeScriptTarget(screenshots));
+  if (session.script) session.script->Start(MakeScriptTarget(session.screenshots));
+  return true;
+}
 
-  try {
-    // A broken first scene is fatal; later in play a broken asset is reported and play goes on.
-    Log::SetDataErrorsFatal(true);
-    if (!o.runEvent.empty()) {
-      if (!EventStage::Begin(o.runEvent, std::cerr)) return 1;
+// A broken first scene is fatal; later in play a broken asset is reported and play goes on.
+bool LoadFirstScene(const GameOptions& o) {
+  Log::SetDataErrorsFatal(true);
+  if (!o.runEvent.empty()) {
+    if (!EventStage::Begin(o.runEvent, std::cerr)) return false;
+  } else {
+    SceneManager::LoadSceneNow(o.scene);
+  }
+  Log::SetDataErrorsFatal(o.strict);
+  return true;
+}
+
+// The main loop's clock: simulated headless (fixed steps, exact sums), real in a window,
+// where it also caps the loop at 60 frames a second.
+class FrameClock {
+ public:
+  explicit FrameClock(bool headless)
+      : headless_(headless), frequency_(SDL_GetPerformanceFrequency()), start_(SDL_GetPerformanceCounter()),
+        previous_(start_) {}
+
+  // The step of frame `frame` (counted from 0); advances elapsed().
+  double Advance(int64_t frame) {
+    double dt = kFrameSeconds;
+    if (headless_) {
+      elapsed_ = double(frame + 1) * kFrameSeconds;  // exact, not a float sum
     } else {
-      SceneManager::LoadSceneNow(o.scene);
+      Uint64 now = SDL_GetPerformanceCounter();
+      if (frame > 0) dt = double(now - previous_) / double(frequency_);
+      previous_ = now;
+      elapsed_ += dt;
     }
-    Log::SetDataErrorsFatal(o.strict);
-
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 start = SDL_GetPerformanceCounter();
-    Uint64 previous = start;
-    double deadline = 0;  // real mode: seconds since start when the next frame may begin
-    int64_t frames = 0;
-    double elapsed = 0;
-    std::vector<double> frameMs;  // windowed runs: each frame's work
-    double nextMemoryLog = o.logMemory;
-    while (!interrupted && !Engine::quitRequested()) {
-      const Uint64 frameStart = SDL_GetPerformanceCounter();
-      if (o.frames && frames >= *o.frames) break;
-      if (!o.runEvent.empty() && EventStage::Finished()) break;
-      if (o.seconds > 0 && elapsed >= o.seconds - 1e-9) break;
-      double dt = kFrameSeconds;
-      if (o.headless) {
-        elapsed = double(frames + 1) * kFrameSeconds;  // exact, not a float sum
-      } else {
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (frames > 0) dt = double(now - previous) / double(frequency);
-        previous = now;
-        elapsed += dt;
-      }
-      if (script) script->Feed(elapsed);
-      Graphics::Clear();
-      Engine::Step(float(dt));
-      bool last = (o.frames && frames + 1 >= *o.frames) || (o.seconds > 0 && elapsed >= o.seconds - 1e-9) ||
-                  Engine::quitRequested() || interrupted;
-      if (last && !o.screenshot.empty()) screenshots.push_back(o.screenshot);
-      for (const std::string& file : screenshots) {
-        if (Graphics::SaveScreenshot(file)) Log::Infof("Screenshot saved: {}", file);
-        else screenshotFailed = true;
-      }
-      screenshots.clear();
-      Graphics::Present();
-      if (frames == 0) Log::Info("First frame presented");
-      ++frames;
-      if (o.logState > 0 && frames % o.logState == 0) Log::Info(StateDigest(frames));
-      if (o.logMemory > 0 && elapsed >= nextMemoryLog - 1e-9) {
-        Log::Infof("Memory: resident {} kB", ResidentKilobytes());
-        nextMemoryLog += o.logMemory;
-      }
-      if (!o.headless && frames > 1)  // the first frame carries the scene load
-        frameMs.push_back(double(SDL_GetPerformanceCounter() - frameStart) * 1000.0 / double(frequency));
-      // Only while no loading thread may be writing to the capture.
-      if (!SceneManager::IsLoading() && Log::Captured().size() > kMaxCapturedLines) Log::ClearCapture();
-
-      if (!o.headless) {
-        // Cap at 60 frames a second whether or not vsync holds us: sleep, never spin.
-        deadline += kFrameSeconds;
-        double now = double(SDL_GetPerformanceCounter() - start) / double(frequency);
-        if (now < deadline) std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
-        else if (now - deadline > kFrameSeconds) deadline = now;  // after a hitch, do not race to catch up
-      }
-    }
-    LogFrameTimes(std::move(frameMs));
-    Log::Infof("Stopped after {} frames ({:.3f} s)", frames, elapsed);
-  } catch (const std::exception& e) {
-    Fail(std::string("error: ") + e.what());
-    return 1;
+    return dt;
+  }
+  double elapsed() const { return elapsed_; }
+  double MillisecondsSince(Uint64 counter) const {
+    return double(SDL_GetPerformanceCounter() - counter) * 1000.0 / double(frequency_);
+  }
+  // Sleeps, never spins, whether or not vsync holds us.
+  void WaitForNextFrame() {
+    if (headless_) return;
+    deadline_ += kFrameSeconds;
+    double now = double(SDL_GetPerformanceCounter() - start_) / double(frequency_);
+    if (now < deadline_) std::this_thread::sleep_for(std::chrono::duration<double>(deadline_ - now));
+    else if (now - deadline_ > kFrameSeconds) deadline_ = now;  // after a hitch, do not race to catch up
   }
 
+ private:
+  bool headless_;
+  Uint64 frequency_, start_, previous_;
+  double deadline_ = 0;  // seconds since start when the next frame may begin
+  double elapsed_ = 0;
+};
+
+bool TimeIsUp(const GameOptions& o, double elapsed) { return o.seconds > 0 && elapsed >= o.seconds - 1e-9; }
+
+void SaveScreenshots(Session& session) {
+  for (const std::string& file : session.screenshots) {
+    if (Graphics::SaveScreenshot(file)) Log::Infof("Screenshot saved: {}", file);
+    else session.screenshotFailed = true;
+  }
+  session.screenshots.clear();
+}
+
+// Frames until a stop condition; an error in play is thrown.
+void PlayFrames(const GameOptions& o, Session& session) {
+  FrameClock clock(o.headless);
+  int64_t frames = 0;
+  std::vector<double> frameMs;  // windowed runs: each frame's work
+  double nextMemoryLog = o.logMemory;
+  while (!interrupted && !Engine::quitRequested()) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    if (o.frames && frames >= *o.frames) break;
+    if (!o.runEvent.empty() && EventStage::Finished()) break;
+    if (TimeIsUp(o, clock.elapsed())) break;
+    const double dt = clock.Advance(frames);
+    if (session.script) session.script->Feed(clock.elapsed());
+    Graphics::Clear();
+    Engine::Step(float(dt));
+    bool last = (o.frames && frames + 1 >= *o.frames) || TimeIsUp(o, clock.elapsed()) || Engine::quitRequested() ||
+                interrupted;
+    if (last && !o.screenshot.empty()) session.screenshots.push_back(o.screenshot);
+    SaveScreenshots(session);
+    Graphics::Present();
+    if (frames == 0) Log::Info("First frame presented");
+    ++frames;
+    if (o.logState > 0 && frames % o.logState == 0) Log::Info(StateDigest(frames));
+    if (o.logMemory > 0 && clock.elapsed() >= nextMemoryLog - 1e-9) {
+      Log::Infof("Memory: resident {} kB", ResidentKilobytes());
+      nextMemoryLog += o.logMemory;
+    }
+    if (!o.headless && frames > 1) frameMs.push_back(clock.MillisecondsSince(frameStart));  // the first carries the load
+    // Only while no loading thread may be writing to the capture.
+    if (!SceneManager::IsLoading() && Log::Captured().size() > kMaxCapturedLines) Log::ClearCapture();
+    clock.WaitForNextFrame();
+  }
+  LogFrameTimes(std::move(frameMs));
+  Log::Infof("Stopped after {} frames ({:.3f} s)", frames, clock.elapsed());
+}
+
+// The exit status of a run that played: 1 for a failed screenshot or a missing expected text.
+int Finish(const Session& session, const ExpectedLog& expected) {
   int status = 0;
-  if (script && !script->Done()) {
+  if (session.script && !session.script->Done()) {
     std::string pending;
-    for (int line : script->PendingLines()) pending += (pending.empty() ? "" : ", ") + std::to_string(line);
-    Log::Warningf("Input script {}: the run stopped before lines {} ran", script->file(), pending);
+    for (int line : session.script->PendingLines()) pending += (pending.empty() ? "" : ", ") + std::to_string(line);
+    Log::Warningf("Input script {}: the run stopped before lines {} ran", session.script->file(), pending);
   }
-  if (screenshotFailed) status = 1;
+  if (session.screenshotFailed) status = 1;
   for (const std::string& text : expected.Missing()) {
     Fail("expected log text not seen: \"" + text + "\"");
     status = 1;
   }
   return status;
+}
+
+}  // namespace
+
+int RunGame(const GameOptions& o) {
+  if (!o.checkSave.empty()) return CheckSaveFile(o.checkSave, std::cout);
+  if (!o.checkEvent.empty()) return CheckEventFile(o.checkEvent, std::cout);
+
+  CatchSignals();
+  if (!OpenLog(o)) return 1;
+  Shutdown shutdown;
+  ExpectedLog expected(o.expectLog);
+  if (!UseDataFolder(o)) return 1;
+  if (!o.extraAssets.empty()) Resources::AddOverlay(o.extraAssets);
+  const uint64_t seed = SeedRandom(o);
+
+  Session session;  // before the script, whose target holds on to its screenshots
+  if (!LoadScript(o, session) || !OpenDisplay(o) || !StartEngine(o, session, seed)) return 1;
+  try {
+    if (!LoadFirstScene(o)) return 1;
+    PlayFrames(o, session);
+  } catch (const std::exception& e) {
+    Fail(std::string("error: ") + e.what());
+    return 1;
+  }
+  return Finish(session, expected);
 }
 
 int GameMain(int argc, char** argv) {
