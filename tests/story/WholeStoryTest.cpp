@@ -46,5 +46,28 @@ TEST(WholeStoryTest, Part02_BurningWoods) {
   EXPECT_EQ(Nessa(p.slot)["currentScene"], "HalvikTemple1");
 }
 
+TEST(WholeStoryTest, Part03_TempleToCorwin) {
+  Part p = PlayPart("03_TempleToCorwin", "02_BurningWoods", 240);
+  EXPECT_EQ(p.played.status, 0) << p.played.log;
+  EXPECT_TRUE(p.played.InOrder({"Scene loaded: HalvikTemple1", "Treasure 2 opened", "Damaging SpikerEnemy.  Initial info: 4,Earth",
+                                "Key 0 taken", "Lock 0 opened with a key", "Scene loaded: HalvikTemple2", "Key 1 taken",
+                                "Lock 1 opened with a key", "Scene loaded: HalvikTemple3", "HalvikTemple2_Shrine.xml",
+                                "Scene loaded: Halvik\n", "Halvik_Pip.xml", "Start chapter 2.",
+                                "Scene loaded: CastleValdric1", kTalk + "\\c[2]Valdric", "Treasure 4 opened",
+                                "CastleValdric1_Bram.xml", "CastleValdric1_Ilse.xml", "Scene loaded: WorldMap",
+                                "Saved file0.dat"}))
+      << p.played.log;
+  ASSERT_TRUE(p.slot.is_object());
+  EXPECT_EQ(Story(p.slot), 4);  // "King Valdric departs!"
+  EXPECT_EQ(p.hero, "Corwin");
+  EXPECT_EQ(Corwin(p.slot)["currentScene"], "WorldMap");
+  EXPECT_EQ(Count(Nessa(p.slot), '5'), 3);  // Pip's knives
+  EXPECT_EQ(Count(Corwin(p.slot), 'C'), 1);  // Bram's Boomerang...
+  const int right = Corwin(p.slot)["handItems"][1];
+  ASSERT_GE(right, 0);
+  EXPECT_EQ(Corwin(p.slot)["items"][right]["id"], int('C'));  // ...in his right hand
+  EXPECT_EQ(p.slot["locks"].get<std::string>().substr(0, 2), "11");
+}
+
 }  // namespace
 }  // namespace halvik
