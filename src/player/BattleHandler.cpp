@@ -1,6 +1,8 @@
 #include "player/BattleHandler.h"
 
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Engine.h"
 #include "player/EncounterRegions.h"
 
 #include <string>
@@ -11,7 +13,17 @@ void BattleHandler::Fields(FieldTable<BattleHandler>& t) {
   t.Add("enemyDatabase", &BattleHandler::enemyDatabase);  // list of prefabs
 }
 
-void BattleHandler::OnEnable() { Spawn(EncounterRegions::GetRandomEncounter()); }
+void BattleHandler::OnEnable() {
+  // The encounter's teleport lands the hero here a few frames after the area is built; until
+  // then it would stand where it stood on the world map, where an enemy's first look could
+  // find it beside its spawn point and set off after it. It is put here first.
+  if (Entity* hero = Engine::FindWithTag("Player")) {
+    const Vec3 at = transform().position();
+    if (auto* body = hero->GetComponent<Rigidbody2D>()) body->SetPosition({at.x, at.y});
+    hero->transform().SetPosition({at.x, at.y, hero->transform().position().z});
+  }
+  Spawn(EncounterRegions::GetRandomEncounter());
+}
 
 void BattleHandler::Spawn(const std::vector<int>& group) {
   const auto& points = entity().children();

@@ -1,7 +1,7 @@
 #pragma once
-// The battle set-up of a battle area: when it becomes active it draws one enemy group of the
-// current encounter region and makes its enemies at the spawn points, which are this
-// entity's children in order.
+// The battle set-up of a battle area: when it becomes active it puts the hero at its own
+// position (where the encounter brings it), draws one enemy group of the current encounter
+// region and makes its enemies at the spawn points, which are this entity's children in order.
 //
 // Data fields:
 //   "enemyDatabase"  list of enemy prefabs; a group's entries index it

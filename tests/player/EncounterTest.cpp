@@ -155,6 +155,25 @@ TEST_F(EncounterTest, BattleSetUpMakesTheGroupAtItsSpawnPoints) {
   EXPECT_EQ(enemies[0]->entity().parent(), nullptr);  // made in the area, not under the handler
 }
 
+// The hero comes from the world map, where it may have stood right over a spawn point: the
+// set-up puts it at the arrival before any enemy is made, so each starts its spawn point's
+// distance away.
+TEST_F(EncounterTest, TheHeroStandsAtTheArrivalBeforeTheEnemiesAreMade) {
+  Entity* hero = MakePlayer({9, 0.5f});
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{0, 0}}};
+  Entity* handler = Engine::CreateEntity("Battle");
+  Engine::CreateEntity("Spawn0", handler)->transform().SetPosition({9, 0.5f, 0});
+  Engine::CreateEntity("Spawn1", handler)->transform().SetPosition({13, 4.5f, 0});
+  handler->SetActive(false);
+  handler->AddComponent<BattleHandler>()->enemyDatabase = {PrefabRef{"MovementEnemy"}};
+  handler->SetActive(true);
+  EXPECT_EQ(hero->transform().position(), Vec3(0, 0, 0));
+  EXPECT_EQ(body->position(), Vec2(0, 0));
+  auto enemies = Engine::FindObjectsOfType<MovementProbe>();
+  ASSERT_EQ(enemies.size(), 2u);
+  for (auto* e : enemies) EXPECT_GE(glm::length(Vec2(e->transform().position())), 9.0f);
+}
+
 TEST_F(EncounterTest, BattleSetUpFromATemplateMakesEachEnemyOnce) {
   EncounterRegions::CurrentRegion = std::vector<Holder>{{{1, 0, -1}}};
   Log::ClearCapture();
@@ -428,6 +447,21 @@ TEST_F(EncounterTripTest, TheTestWorldMapKeepsTheOneHeroThatArrives) {
   EXPECT_EQ(Heroes(), 1);
   EXPECT_EQ(Engine::FindObjectsOfType<DialogueHandler>().size(), 1u);
   EXPECT_EQ(Engine::FindObjectsOfType<CameraMovement>().size(), 1u);
+}
+
+// Every battle area's spawn points lie more than two units from where the hero arrives.
+TEST_F(EncounterTripTest, NoSpawnPointOfABattleAreaIsNearTheHerosArrival) {
+  for (const char* scene : {"BattleGrass", "BattleDesert", "BattleForest", "BattleSnow"}) {
+    EncounterRegions::CurrentRegion = std::vector<Holder>{{{-1, -1, -1}}};
+    SceneManager::LoadSceneNow(scene);
+    auto handlers = Engine::FindObjectsOfType<BattleHandler>();
+    ASSERT_EQ(handlers.size(), 1u) << scene;
+    const Vec3 arrival = handlers[0]->transform().position();
+    EXPECT_EQ(arrival, Vec3(0, 0, 0)) << scene;  // where an encounter brings the hero
+    ASSERT_FALSE(handlers[0]->entity().children().empty()) << scene;
+    for (Entity* spawn : handlers[0]->entity().children())
+      EXPECT_GT(glm::length(Vec2(spawn->transform().position() - arrival)), 2.0f) << scene << " " << spawn->name;
+  }
 }
 
 TEST_F(EncounterTripTest, TestWorldMapToBattleGrass) {
