@@ -91,6 +91,26 @@ TEST_F(HalvikExeTest, WindowRunsOnTheRealClockAtMost60FramesASecond) {
   EXPECT_LE(frames, 33);
 }
 
+// Under Xvfb the only OpenGL is Mesa's software rasteriser: the game draws with SDL's software
+// renderer and presents without GL, which costs a fraction of the CPU and memory.
+TEST_F(HalvikExeTest, AWindowWhoseOnlyOpenGLIsSoftwareIsPresentedWithoutIt) {
+  int display = 150 + ::getpid() % 100;
+  std::string xvfb = "Xvfb :" + std::to_string(display) + " -screen 0 1280x720x24 -nolisten tcp";
+  FILE* server = popen(("exec " + xvfb + " 2>/dev/null").c_str(), "r");
+  ASSERT_NE(server, nullptr);
+  fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
+  for (int i = 0; i < 100 && !fs::exists(socket); ++i) ::usleep(50000);
+  ASSERT_TRUE(fs::exists(socket)) << xvfb;
+  Result r = Run({"--scene", "Title", "--seconds", "0.5", "--log", "-"},
+                 "-u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER -u SDL_FRAMEBUFFER_ACCELERATION -u WAYLAND_DISPLAY DISPLAY=:" +
+                     std::to_string(display));
+  std::system(("pkill -f '^" + xvfb + "'").c_str());
+  pclose(server);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Renderer: software, presented without OpenGL"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("First frame presented"), std::string::npos) << r.out;
+}
+
 TEST_F(HalvikExeTest, LogFileGetsStampedLines) {
   fs::path log = dir_ / "run.log";
   Result r = Run({"--headless", "--scene", "EngineTest", "--frames", "2", "--log", log.string()});

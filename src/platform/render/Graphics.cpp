@@ -4,6 +4,7 @@
 #include "platform/core/Resources.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/StretchedPictures.h"
+#include "platform/render/WindowRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -87,10 +88,7 @@ bool Graphics::Init(const GraphicsConfig& config, std::string* error) {
                                 config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window)
       return fail(std::string("no window could be opened (") + SDL_GetError() + "); run with --headless to play without a window");
-    Uint32 flags = config.softwareRenderer ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    if (config.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-    s.renderer = SDL_CreateRenderer(s.window, -1, flags);
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    s.renderer = CreateWindowRenderer(s.window, config.vsync, config.softwareRenderer);
     if (!s.renderer) return fail(std::string("no renderer could be made: ") + SDL_GetError());
   }
   if (s.window) SDL_AddEventWatch(WatchWindow, nullptr);
