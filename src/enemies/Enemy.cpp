@@ -73,7 +73,7 @@ void Enemy::OnDisable() {
 
 Routine Enemy::WaitForTransition() {
   // Real time: the wait goes on polling while a choice has slowed the game down.
-  while (DialogueHandler::IS_RUNNING) co_await WaitForSecondsNoTimeScale(Time::unscaledDeltaTime);
+  while (DialogueHandler::IS_RUNNING || DialogueHandler::OpeningPending) co_await WaitForSecondsNoTimeScale(Time::unscaledDeltaTime);
   mainRoutine = StartRoutine(MainRoutine());
   OnEnemyStart();
 }

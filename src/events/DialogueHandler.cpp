@@ -17,12 +17,14 @@
 namespace halvik {
 
 bool DialogueHandler::IS_RUNNING = false;
+bool DialogueHandler::OpeningPending = false;
 VariableTable DialogueHandler::variables;
 Ref<AudioSource> DialogueHandler::dialogueStringSrc;
 
 namespace {
 const bool registered = RegisterReset([] {
   DialogueHandler::IS_RUNNING = false;
+  DialogueHandler::OpeningPending = false;
   DialogueHandler::variables.Clear();
   DialogueHandler::dialogueStringSrc = nullptr;
 });

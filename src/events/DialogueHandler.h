@@ -52,6 +52,10 @@ class DialogueHandler : public Component {
   int32_t gotoL = -1;
 
   static bool IS_RUNNING;
+  // An area has an opening event still to start (set from its settings' wake-up until the
+  // event starts). Enemies wait for it as for a running event, so an area entered without a
+  // teleport, a slot continued from the title, holds them too.
+  static bool OpeningPending;
   static VariableTable variables;
 
   int RUNNING_STACKS() const { return int(currentRunning.size()); }

@@ -48,6 +48,24 @@ halvik::PlayMusic* SceneVars::MainCameraMusic() {
   return nullptr;
 }
 
+// A loaded area wakes its settings before its other entities, so the enemies placed in it see
+// the promise of the opening event when they wake.
+void SceneVars::Awake() { HoldOpening(HasOpeningEvent()); }
+
+// An area unloaded (or switched off) before its opening event started holds nothing any more.
+void SceneVars::OnDisable() { HoldOpening(false); }
+
+void SceneVars::HoldOpening(bool hold) {
+  if (hold == holdsOpening_) return;
+  holdsOpening_ = hold;
+  DialogueHandler::OpeningPending = hold;
+}
+
+bool SceneVars::HasOpeningEvent() const {
+  const bool corwin = CurrentHeroIsCorwin();
+  return dialogueOnMain || (!corwin && dialogueOnMainNessa) || (corwin && dialogueOnMainCorwin);
+}
+
 void SceneVars::Start() {
   // 1. The persistent root, made by the first area that finds none.
   if (!Engine::FindObjectOfType<BoilerRoot>(true)) {
@@ -81,8 +99,8 @@ void SceneVars::Start() {
   }
 
   // 5. The hero is read again when the routine picks the file.
-  const bool corwin = CurrentHeroIsCorwin();
-  if (dialogueOnMain || (!corwin && dialogueOnMainNessa) || (corwin && dialogueOnMainCorwin)) StartRoutine(StartDialogue());
+  HoldOpening(HasOpeningEvent());
+  if (holdsOpening_) StartRoutine(StartDialogue());
 
   // 6.
   for (size_t i = 0; i < enemyPoolPrefabs.size(); ++i)
@@ -99,6 +117,8 @@ const TextAsset* SceneVars::OpeningEventFor(bool corwin) const {
 Routine SceneVars::StartDialogue() {
   co_await WaitForSecondsNoTimeScale(Time::unscaledDeltaTime);
   while (DialogueHandler::IS_RUNNING) co_await WaitForSecondsNoTimeScale(Time::unscaledDeltaTime);
+  // From here the runner's running flag holds the enemies, or nothing does.
+  HoldOpening(false);
   const TextAsset* file = OpeningEventFor(CurrentHeroIsCorwin());
   if (!file) co_return;
   auto* runner = Engine::FindObjectOfType<DialogueHandler>();

@@ -56,15 +56,23 @@ class SceneVars : public Component {
   Routine StartDialogue();
   // The opening event for the hero who plays now; null when the area has none for them.
   const TextAsset* OpeningEventFor(bool corwin) const;
+  // Whether the area opens with an event for the hero who plays now.
+  bool HasOpeningEvent() const;
 
   // The area settings of the scene, or null.
   static SceneVars* Find();
   // The music player on the main camera's entity, or null.
   static halvik::PlayMusic* MainCameraMusic();
 
+  void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   bool HandleMessage(std::string_view name, const MessageArg& arg) override;
+
+ private:
+  bool holdsOpening_ = false;  // this area raised DialogueHandler::OpeningPending
+  void HoldOpening(bool hold);
 };
 
 inline const bool kSceneVarsResetRegistered = RegisterReset([] {

@@ -5,6 +5,7 @@
 #include "world/SceneVars.h"
 #include "WorldTestSupport.h"
 
+#include "enemies/Enemy.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -96,6 +97,43 @@ TEST_F(SceneVarsTest, OpeningEventWaitsForTheRunningEventAndStartsRightAfterIt) 
   EXPECT_EQ(startedAt, endedAt + 1);
   RunEvents();
   EXPECT_EQ(Which(), 1);
+}
+
+// Counts its starts: the main routine runs once the enemy stops waiting.
+class StartProbe : public Enemy {
+ public:
+  int starts = 0;
+  void OnEnemyStart() override { ++starts; }
+};
+
+// A slot continued from the title loads its area with no event running: the area's enemies
+// must still wait for its opening event, as they do behind a teleport.
+TEST_F(SceneVarsTest, EnemiesOfAnAreaLoadedWithoutAnEventWaitForItsOpeningEvent) {
+  for (bool opening : {true, false}) {
+    SCOPED_TRACE(opening ? "with an opening event" : "without one");
+    Engine::Reset();
+    root = Prefabs::Instantiate("TestRoot", Vec3(0));
+    // As an area loads: its settings first, then the objects on the map.
+    Engine::BeginBuild();
+    Entity* settings = Engine::CreateEntity("SceneSettings");
+    if (opening) settings->AddComponent<SceneVars>()->dialogueOnMain = WaitEvent("opening", 0.5f);
+    else settings->AddComponent<SceneVars>();
+    Engine::EndBuild(settings);
+    auto* boss = Engine::CreateEntity("Boss")->AddComponent<StartProbe>();
+    if (!opening) {
+      EXPECT_EQ(boss->starts, 1) << "nothing to wait for: the enemy starts at once";
+      continue;
+    }
+    bool ran = false;
+    for (int i = 0; i < 120 && !(ran && !DialogueHandler::IS_RUNNING); ++i) {
+      EXPECT_EQ(boss->starts, 0) << "frame " << i << ": the enemy started before its area's opening event ended";
+      Step();
+      ran = ran || DialogueHandler::IS_RUNNING;
+    }
+    ASSERT_TRUE(ran) << "the opening event never started";
+    Step(2);
+    EXPECT_EQ(boss->starts, 1);
+  }
 }
 
 TEST_F(SceneVarsTest, PersistentRootIsMadeOnceAndKeepsItsStartTime) {
