@@ -151,6 +151,7 @@ void DialogueHandler::EndEvent() {
   if (Entity* controller = Engine::FindWithTag("GameController")) controller->SendMessage("RefreshItems");
   GetGlobalVars();
   currentRunning.clear();
+  onStage.clear();
   currentID = -1;
   IS_RUNNING = false;
 }

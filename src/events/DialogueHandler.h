@@ -29,6 +29,7 @@ class AudioSource;
 class Image;
 class Label;
 class RectTransform;
+struct UIRect;
 
 class DialogueHandler : public Component {
  public:
@@ -86,7 +87,22 @@ class DialogueHandler : public Component {
   // The battle-transition picture's scale on all three axes (0 hidden, 1 covering).
   void SetBattleScale(float s);
   // Slides the message box to an anchored y: 0 shown, -400 hidden; 0.25 s on real time.
+  // At the top of the screen the same values slide it down from above.
   void SetMessageY(float y);
+
+  // The line being typed: who speaks and whoever is addressed (events/Speakers.h).
+  std::vector<Ref<Entity>> onStage;
+  // Puts a line's cast on stage: the main camera is asked to frame them ("FrameSpeakers",
+  // which answers with PlaceMessageBox); without a camera that answers, the box keeps clear
+  // of them as they show now.
+  void StageLine(std::string_view characterName);
+  // Puts the message box, with the choice buttons, at the bottom of the screen (its place in
+  // the data) or mirrored at the top, whichever covers less of `keepClear` (screen pixels); it
+  // stays where it is while it covers none of them.
+  void PlaceMessageBox(const std::vector<UIRect>& keepClear);
+  bool MessageAtTop() const { return messageTop_; }
+  // The message box's screen rectangle when shown, at the bottom or at the top.
+  UIRect MessageBoxRect(bool top) const;
   void SY(float f);
   void SetCameraZ(float z);
   void SZ(float f);
@@ -112,6 +128,9 @@ class DialogueHandler : public Component {
   int32_t currentID = -1;
   bool waitingForBreakpoint = false;
   Ref<Image> messageImage;  // the image on messageBoxContainer, looked up at start
+  bool messageTop_ = false;  // the box (and the choices) mirrored to the top of the screen
+  bool placed_ = false;      // the camera answered the last StageLine
+  void MirrorMessageBox();
   size_t messageTyped_ = std::string::npos;
 };
 

@@ -1,6 +1,7 @@
 // The runner's on-screen pieces: message box, choice buttons, flash and battle images, and
 // the camera slide. Commands reach the UI only through these.
 #include "events/DialogueHandler.h"
+#include "events/Speakers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -91,12 +92,76 @@ void DialogueHandler::FocusChoice(int i) {
 void DialogueHandler::SetMessageY(float y) {
   RectTransform* rt = messageImage ? messageImage->GetComponent<RectTransform>() : nullptr;
   if (!rt) return;
-  Tween::ValueTo<float>(&entity(), rt->anchoredPosition.y, y, SLIDE_SECONDS).IgnoreTimeScale().OnUpdate("SY");
+  const float from = messageTop_ ? -rt->anchoredPosition.y : rt->anchoredPosition.y;
+  Tween::ValueTo<float>(&entity(), from, y, SLIDE_SECONDS).IgnoreTimeScale().OnUpdate("SY");
 }
 
 void DialogueHandler::SY(float f) {
   RectTransform* rt = messageImage ? messageImage->GetComponent<RectTransform>() : nullptr;
-  if (rt) rt->anchoredPosition = Vec2(0, f);
+  if (rt) rt->anchoredPosition = Vec2(0, messageTop_ ? -f : f);
+}
+
+namespace {
+// Turns a rectangle's place in its parent upside down: the bottom edge's layout becomes the
+// top edge's. Twice is the original.
+void MirrorY(RectTransform& rt) {
+  const float lo = rt.anchorMin.y;
+  rt.anchorMin.y = 1 - rt.anchorMax.y;
+  rt.anchorMax.y = 1 - lo;
+  rt.pivot.y = 1 - rt.pivot.y;
+  rt.anchoredPosition.y = -rt.anchoredPosition.y;
+}
+
+float Overlap(const UIRect& a, const std::vector<UIRect>& rects) {
+  float area = 0;
+  for (const UIRect& r : rects) {
+    UIRect i = a.Intersect(r);
+    if (!i.Empty()) area += i.size().x * i.size().y;
+  }
+  return area;
+}
+}  // namespace
+
+void DialogueHandler::MirrorMessageBox() {
+  messageTop_ = !messageTop_;
+  if (RectTransform* rt = messageImage ? messageImage->GetComponent<RectTransform>() : nullptr) MirrorY(*rt);
+  // The choice buttons' group sits by the box: above it at the bottom, below it at the top.
+  if (Entity* first = Overlay(choiceOverlays, 0); first && first->parent())
+    if (auto* group = first->parent()->GetComponent<RectTransform>()) MirrorY(*group);
+}
+
+UIRect DialogueHandler::MessageBoxRect(bool top) const {
+  RectTransform* rt = messageImage ? messageImage->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return {};
+  // Laid out for a moment where the box shows on that side, then put back.
+  const Vec2 kept = rt->anchoredPosition;
+  const bool mirror = top != messageTop_;
+  if (mirror) MirrorY(*rt);
+  rt->anchoredPosition.y = 0;
+  UIRect r = rt->ScreenRect();
+  if (mirror) MirrorY(*rt);
+  rt->anchoredPosition = kept;
+  return r;
+}
+
+void DialogueHandler::PlaceMessageBox(const std::vector<UIRect>& keepClear) {
+  placed_ = true;
+  const float here = Overlap(MessageBoxRect(messageTop_), keepClear);
+  if (here <= 0) return;
+  if (Overlap(MessageBoxRect(!messageTop_), keepClear) < here) MirrorMessageBox();
+}
+
+void DialogueHandler::StageLine(std::string_view characterName) {
+  onStage.clear();
+  for (Entity* e : speakers::Cast(currentDialogue.get(), characterName)) onStage.push_back(e);
+  placed_ = false;
+  Camera* camera = Camera::main();
+  if (camera) camera->entity().SendMessage("FrameSpeakers");
+  if (placed_ || !camera) return;
+  std::vector<UIRect> rects;
+  for (const Ref<Entity>& e : onStage)
+    if (e) rects.push_back(speakers::ScreenRect(*e, *camera));
+  PlaceMessageBox(rects);
 }
 
 void DialogueHandler::SetCameraZ(float z) {

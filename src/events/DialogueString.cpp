@@ -52,6 +52,8 @@ Routine DialogueString::Run() {
     completed = true;
     co_return;
   }
+  // The speaker and whoever is addressed in view, the box clear of them, before it slides in.
+  runner->StageLine(characterName);
   runner->SetMessageY(DialogueHandler::MESSAGE_SHOWN_Y);
   std::string text = characterName.empty() ? textToDisplay : characterName + "\n" + textToDisplay;
   AudioSource* typing = DialogueHandler::dialogueStringSrc.get();

@@ -2,6 +2,7 @@
 
 #include "events/DialogueHandler.h"
 #include "events/DialogueTeleportActor.h"
+#include "events/Speakers.h"
 #include "platform/core/ResetHooks.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
@@ -45,6 +46,7 @@ void CameraMovement::OnDestroy() {
 }
 
 void CameraMovement::SceneChanged(const std::string&, const std::string&) {
+  framing_ = false;
   CheckIsWorldMap();
   firstRun = 0.35f;
   UpdateSpriteActive();
@@ -127,16 +129,9 @@ void CameraMovement::CameraWMap() {
 
 void CameraMovement::CameraSideScroller() {
   const Vec2 half = cam ? cam->VisibleHalfSize(-CAMERA_Z) : Vec2(10, 5.625f);
-  const float w = half.x, h = half.y;
   transform().SetEulerAngles(Vec3(0, 0, 0));
   const Vec3 hero = player->transform().position();
-  targetPos = Vec3(hero.x, hero.y, CAMERA_Z);
-  // Each test sees the value before its own correction: an area narrower than the view ends
-  // up on its right edge, one lower than the view on its bottom edge.
-  if (targetPos.x - w < TileBounds::topLeft.x) targetPos.x = TileBounds::topLeft.x + w;
-  if (targetPos.x + w > TileBounds::bottomRight.x) targetPos.x = TileBounds::bottomRight.x - w;
-  if (targetPos.y + h > TileBounds::topLeft.y) targetPos.y = TileBounds::topLeft.y - h;
-  if (targetPos.y - h < TileBounds::bottomRight.y) targetPos.y = TileBounds::bottomRight.y + h;
+  targetPos = ClampToBounds(Vec3(hero.x, hero.y, CAMERA_Z), half);
 
   if (firstRun >= 0) {
     transform().SetPosition(targetPos);
@@ -144,15 +139,89 @@ void CameraMovement::CameraSideScroller() {
     return;
   }
   if (DialogueHandler::IS_RUNNING) {
-    // Events aim the camera themselves; only a teleport's new area snaps it to the hero.
-    if (DialogueTeleportActor::IsTeleporting) transform().SetPosition(targetPos);
+    // Events aim the camera themselves; only a teleport's new area snaps it to the hero, and
+    // a line of dialogue pans it to its cast.
+    if (DialogueTeleportActor::IsTeleporting) {
+      framing_ = false;
+      transform().SetPosition(targetPos);
+    } else if (framing_) {
+      const Vec3 from = transform().position();
+      const Vec3 to = framingTarget_ - from;
+      const float dist = glm::length(to), step = FRAME_SPEED * Time::unscaledDeltaTime;
+      transform().SetPosition(dist <= step ? framingTarget_ : from + to * (step / dist));
+    }
     return;
   }
+  framing_ = false;
   const Vec3 from = transform().position();
   const Vec3 to = targetPos - from;
   const float dist = glm::length(to);
   const float step = MOVE_SPEED * Time::deltaTime;
   transform().SetPosition(dist <= step ? targetPos : from + to * (step / dist));
+}
+
+// Keeps p.z: the half size is the view's at that distance.
+Vec3 CameraMovement::ClampToBounds(Vec3 p, Vec2 half) {
+  const float w = half.x, h = half.y;
+  // Each test sees the value before its own correction: an area narrower than the view ends
+  // up on its right edge, one lower than the view on its bottom edge.
+  if (p.x - w < TileBounds::topLeft.x) p.x = TileBounds::topLeft.x + w;
+  if (p.x + w > TileBounds::bottomRight.x) p.x = TileBounds::bottomRight.x - w;
+  if (p.y + h > TileBounds::topLeft.y) p.y = TileBounds::topLeft.y - h;
+  if (p.y - h < TileBounds::bottomRight.y) p.y = TileBounds::bottomRight.y + h;
+  return p;
+}
+
+void CameraMovement::FrameSpeakers() {
+  auto* runner = Engine::FindObjectOfType<DialogueHandler>();
+  if (!cam) cam = GetComponent<Camera>();
+  if (!runner || !cam) return;
+  std::vector<Entity*> cast;
+  for (const Ref<Entity>& e : runner->onStage)
+    if (e) cast.push_back(e.get());
+  const Vec3 now = transform().position();
+  Vec3 target = framing_ ? framingTarget_ : now;  // where the camera is bound for
+  if (!isWorldMap && !cast.empty()) {
+    Vec3 lo(0), hi(0), speakerLo(0), speakerHi(0);
+    bool any = false, inView = true;
+    const Vec2 seen = cam->VisibleHalfSize(-target.z);
+    for (Entity* e : cast) {
+      Vec3 a, b;
+      if (!speakers::WorldBounds(*e, a, b)) continue;
+      if (!any) speakerLo = a, speakerHi = b;
+      lo = any ? glm::min(lo, a) : a;
+      hi = any ? glm::max(hi, b) : b;
+      any = true;
+      inView = inView && a.x >= target.x - seen.x + FRAME_MARGIN && b.x <= target.x + seen.x - FRAME_MARGIN &&
+               a.y >= target.y - seen.y && b.y <= target.y + seen.y;
+    }
+    if (any && !inView) {
+      // Both at the usual distance when they fit side by side; else drawn back as far as it
+      // takes, within reason; else the one who speaks.
+      const float unitHalf = cam->VisibleHalfSize(1).x;
+      const float need = (hi.x - lo.x) * 0.5f + FRAME_MARGIN;
+      float distance = -CAMERA_Z;
+      Vec3 centre = (lo + hi) * 0.5f;
+      if (need > unitHalf * distance) {
+        if (need <= unitHalf * FRAME_FARTHEST) distance = need / unitHalf;
+        else centre = (speakerLo + speakerHi) * 0.5f;
+      }
+      target = ClampToBounds(Vec3(centre.x, centre.y, -distance), cam->VisibleHalfSize(distance));
+      framingTarget_ = target;
+      framing_ = true;
+    }
+  }
+  // Where they will show, seen from where the camera is bound for.
+  transform().SetPosition(target);
+  std::vector<UIRect> rects;
+  for (Entity* e : cast) rects.push_back(speakers::ScreenRect(*e, *cam));
+  transform().SetPosition(now);
+  runner->PlaceMessageBox(rects);
+}
+
+bool CameraMovement::HandleMessage(std::string_view name, const MessageArg& arg) {
+  static const MessageTable<CameraMovement> table{{"FrameSpeakers", &CameraMovement::FrameSpeakers}};
+  return table.Call(*this, name, arg) || Component::HandleMessage(name, arg);
 }
 
 }  // namespace halvik

@@ -26,6 +26,9 @@ class CameraMovement : public Component {
   static constexpr float WORLD_MAP_TILT = -25.0f;  // degrees about x
   static constexpr float WORLD_MAP_BEHIND = 4.0f;  // units below the hero
   static constexpr float FOLLOWER_OFFSET = 0.9f;   // units: the second hero beside the first
+  static constexpr float FRAME_SPEED = 20.0f;      // units per real second: the pan to a line's cast
+  static constexpr float FRAME_MARGIN = 0.5f;      // units between a framed figure and the view's side
+  static constexpr float FRAME_FARTHEST = 14.0f;   // units: how far back a two-shot may draw the camera
 
   Ref<Entity> player;
   Ref<Camera> cam;
@@ -47,9 +50,19 @@ class CameraMovement : public Component {
   void Update() override;
   void CameraWMap();
   void CameraSideScroller();
+  // Asked by the event runner for each line of dialogue: during the event the side-view camera
+  // pans (within the area's bounds) until the line's cast (the runner's onStage) is in view,
+  // drawing back from the sprite plane when they stand too far apart for the usual view, and
+  // the runner is told where they will show, so that its box keeps clear of them.
+  void FrameSpeakers();
+  bool HandleMessage(std::string_view name, const MessageArg& arg) override;
 
  private:
+  // `p` moved so that a view of half size `half` around it stays inside the area's bounds.
+  static Vec3 ClampToBounds(Vec3 p, Vec2 half);
   int sceneListener_ = 0;
+  bool framing_ = false;  // panning to framingTarget_ while the event runs
+  Vec3 framingTarget_{0};
 };
 
 }  // namespace halvik

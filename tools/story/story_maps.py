@@ -154,7 +154,19 @@ def upgrade(i, hp=True):
     return obj("hp" if hp else "mp", props={"HPMPUpgrade.upgradeID": i, "HPMPUpgrade.upgradeHP": hp})
 
 
+def speaker_of(event):
+    """The first one other than the heroes and the narrator who speaks in an event: the name a
+    character is registered under, so the dialogue box and the camera find who speaks."""
+    for entry in story_events.events().get(event, []):
+        if isinstance(entry, tuple) and entry[0] == "DialogueString":
+            who = dict(entry[1])["characterName"].replace("\\c[2]", "").replace("\\c[0]", "")
+            if who and who not in (story_events.N, story_events.C):
+                return who
+    return None
+
+
 def npc(sprite, event=None, nessa=None, corwin=None, actor=None, hidden=False, w=None, h=None, silence=8):
+    actor = actor or (speaker_of(event) if event else None)
     props = {"NPC.timeBeforeNextDialogue": silence}
     if event:
         props["NPC.dialogue"] = ev(event)
