@@ -182,7 +182,9 @@ TEST_F(BossFightTest, CorwinBeatsTheWoundedTazorAndTakesTheCaveRoad) {
 TEST_F(BossFightTest, CorwinBreaksTheBeastsShieldWithQuakeAndFreesTheQueen) {
   json r0 = CorwinAtTheSeaKeep();
   WriteSlot(r0);
-  std::string script = Fighter(6, 6, "11112", 0.65, 100) +
+  // The beast's shots fly level with it, above a hero on the ground: he jumps into their way.
+  std::string script = Fighter(6, 6, "11112", 0.65, 100) + Every(6.3, 100, 1.3, "press Jump") +
+                       Every(6.6, 100, 1.3, "release Jump") +
                        "on \"Music: Music_Boss\" +0.1 screenshot " + (dir_ / "beast.png").string() + "\n" +
                        "on \"Music: Music_Harbour\" +2 axis Horizontal 1\n"
                        "on \"Scene loaded: EndOfBeta\" +1 quit\n";

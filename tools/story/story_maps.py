@@ -166,6 +166,7 @@ def speaker_of(event):
 
 
 def npc(sprite, event=None, nessa=None, corwin=None, actor=None, hidden=False, w=None, h=None, silence=8):
+    named = actor
     actor = actor or (speaker_of(event) if event else None)
     props = {"NPC.timeBeforeNextDialogue": silence}
     if event:
@@ -182,7 +183,7 @@ def npc(sprite, event=None, nessa=None, corwin=None, actor=None, hidden=False, w
     if actor:
         props["Actor.actorName"] = actor
         props["Actor.activeOnStart"] = not hidden
-    return obj("npc", anchor="feet", props=props, name=actor)
+    return obj("npc", anchor="feet", props=props, name=named)
 
 
 def info(event, w=2, h=3):
@@ -769,7 +770,10 @@ def write_side(name, a, parsed, all_arrivals):
         cx, cy = anchor_center(piece, c, y)
         cx += piece["dx"]
         cy += piece["dy"]
-        objs.append(object_xml(i + 1, piece, cx, cy, h, resolve_props(piece, all_arrivals, name)))
+        props = resolve_props(piece, all_arrivals, name)
+        if piece["type"] == PF["toworld"] and cx < w / 2:
+            props["SpriteRenderer.flipX"] = True  # the arrow sign points out past the left end
+        objs.append(object_xml(i + 1, piece, cx, cy, h, props))
     if not a["indoor"]:
         objs = sky_objects(name, len(objs) + 1, h)[:1] + objs + sky_objects(name, len(objs) + 1, h)[1:]
     settings_xml = "\n".join(prop_xml(k, v) for k, v in a["settings"].items())
