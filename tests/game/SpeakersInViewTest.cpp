@@ -231,10 +231,11 @@ TEST_F(SpeakersInViewTest, EverySpeakerOfTheStoryIsInViewAndClearOfTheDialogueBo
             const bool needed = who == speaker || cast.size() < 2 ||
                                 std::abs(cast[0]->transform().position().x - cast[1]->transform().position().x) <
                                     2 * CameraMovement::FRAME_FARTHEST * camera->VisibleHalfSize(1).x - 2;
-            if (needed)
+            if (needed) {
               EXPECT_TRUE(r.min.x >= screen.min.x - 1 && r.max.x <= screen.max.x + 1 && r.min.y >= screen.min.y - 1 &&
                           r.max.y <= screen.max.y + 1)
                   << "line " << id << " (" << line->characterName << "): " << who->name << " is off screen";
+            }
             EXPECT_TRUE(r.Intersect(box).Empty())
                 << "line " << id << " (" << line->characterName << "): " << who->name << " is under the dialogue box";
           }
@@ -254,8 +255,9 @@ TEST_F(SpeakersInViewTest, EverySpeakerOfTheStoryIsInViewAndClearOfTheDialogueBo
   for (const Staged& ev : events) {
     const auto holder = EventFile::Read(TextAsset::Load(ev.file).text, ev.file);
     for (size_t i = 0; i < holder.items.size(); ++i)
-      if (dynamic_cast<DialogueString*>(holder.items[i].get()))
+      if (dynamic_cast<DialogueString*>(holder.items[i].get())) {
         EXPECT_TRUE(linesShown.count(fmt::format("{}:{}", ev.file, i))) << ev.file << " line " << i << " never showed";
+      }
   }
   EXPECT_GT(checked, 100);
 }
