@@ -238,10 +238,30 @@ uint64_t SeedRandom(const GameOptions& o) {
 }
 
 // What a run carries from start-up to its end.
+Uint64 mainStarted = 0;  // GameMain's first moment: start-up is timed from there
+
+// Where start-up's time goes, for a windowed run's log: each step's milliseconds since the last.
+class StartupTimes {
+ public:
+  StartupTimes() : last_(mainStarted ? mainStarted : SDL_GetPerformanceCounter()), start_(last_) {}
+  void Mark(const char* step) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    steps_ += fmt::format("{}{} {:.1f}", steps_.empty() ? "" : ", ", step, Ms(now - last_));
+    last_ = now;
+  }
+  std::string Summary() const { return fmt::format("Start-up: {:.1f} ms to the first frame ({})", Ms(last_ - start_), steps_); }
+
+ private:
+  static double Ms(Uint64 ticks) { return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
+  Uint64 last_, start_;
+  std::string steps_;
+};
+
 struct Session {
   std::vector<std::string> screenshots;  // to save after this frame's drawing
   std::optional<InputScript> script;
   bool screenshotFailed = false;
+  StartupTimes startup;
 };
 
 bool LoadScript(const GameOptions& o, Session& session) {
@@ -273,9 +293,13 @@ bool OpenDisplay(const GameOptions& o) {
     Fail(std::string(display::kNone) + kNoDisplayHint);
     return false;
   }
-  // Headless runs never open the sound device; sources keep their timing all the same.
-  if (!o.headless && !Audio::Init(AudioConfig{}, &error)) Log::Warningf("No sound: {}", error);
   return true;
+}
+
+// Headless runs never open the sound device; sources keep their timing all the same.
+void StartAudio(const GameOptions& o) {
+  std::string error;
+  if (!o.headless && !Audio::Init(AudioConfig{}, &error)) Log::Warningf("No sound: {}", error);
 }
 
 bool StartEngine(const GameOptions& o, Session& session, uint64_t seed) {
@@ -380,7 +404,11 @@ void PlayFrames(const GameOptions& o, Session& session) {
     if (last && !o.screenshot.empty()) session.screenshots.push_back(o.screenshot);
     SaveScreenshots(session);
     Graphics::Present();
-    if (frames == 0) Log::Info("First frame presented");
+    if (frames == 0) {
+      Log::Info("First frame presented");
+      session.startup.Mark("first frame");
+      if (!o.headless) Log::Info(session.startup.Summary());  // headless runs log the same lines every time
+    }
     ++frames;
     if (o.logState > 0 && frames % o.logState == 0) Log::Info(StateDigest(frames));
     if (o.logMemory > 0 && clock.elapsed() >= nextMemoryLog - 1e-9) {
@@ -427,9 +455,17 @@ int RunGame(const GameOptions& o) {
   const uint64_t seed = SeedRandom(o);
 
   Session session;  // before the script, whose target holds on to its screenshots
-  if (!LoadScript(o, session) || !OpenDisplay(o) || !StartEngine(o, session, seed)) return 1;
+  if (!LoadScript(o, session)) return 1;
+  session.startup.Mark("log, data folder and script");
+  if (!OpenDisplay(o)) return 1;
+  session.startup.Mark("window");
+  StartAudio(o);
+  session.startup.Mark("audio");
+  if (!StartEngine(o, session, seed)) return 1;
+  session.startup.Mark("engine");
   try {
     if (!LoadFirstScene(o)) return 1;
+    session.startup.Mark("first scene");
     PlayFrames(o, session);
   } catch (const std::exception& e) {
     Fail(std::string("error: ") + e.what());
@@ -439,6 +475,7 @@ int RunGame(const GameOptions& o) {
 }
 
 int GameMain(int argc, char** argv) {
+  mainStarted = SDL_GetPerformanceCounter();
 #ifdef __GLIBC__
   // Pictures come and go with areas. After the first large free glibc would raise its mmap
   // threshold and keep such buffers in the heap, where freed memory stays resident; a fixed

@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <thread>
@@ -82,6 +83,7 @@ bool Graphics::Init(const GraphicsConfig& config, std::string* error) {
     s.renderer = SDL_CreateSoftwareRenderer(s.surface);
     if (!s.renderer) return fail(SDL_GetError());
   } else {
+    if (!config.composedText) setenv("XCOMPOSEFILE", "/dev/null", 0);  // a player's own choice stands
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
       return fail(std::string("no display could be opened (") + SDL_GetError() + "); run with --headless to play without a window");
     s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,

@@ -25,6 +25,10 @@ struct GraphicsConfig {
   bool vsync = true;
   bool softwareRenderer = false;  // the window drawn by SDL's software renderer
   int maxFps = 60;  // a window's frame rate cap when vsync is off or does not hold; 0 = none
+  // Typed text composed from dead keys and compose sequences. Off, X11 skips reading its
+  // locale's table of sequences at start-up (a third of a window's start-up work): typed
+  // keys still arrive as text, as a game that only takes keys needs.
+  bool composedText = false;
   std::string title = "Halvik";
 };
 
