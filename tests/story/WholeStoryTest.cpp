@@ -69,5 +69,18 @@ TEST(WholeStoryTest, Part03_TempleToCorwin) {
   EXPECT_EQ(p.slot["locks"].get<std::string>().substr(0, 2), "11");
 }
 
+TEST(WholeStoryTest, Part04_ToTheGoblinsCastle) {
+  Part p = PlayPart("04_ToTheGoblinsCastle", "03_TempleToCorwin", 240);
+  EXPECT_EQ(p.played.status, 0) << p.played.log;
+  EXPECT_TRUE(p.played.InOrder({"Scene loaded: WorldMap", "Encounter!  ", "Scene loaded: Battle", "Scene loaded: WorldMap",
+                                "Encounter!  ", "Scene loaded: Battle", "Scene loaded: WorldMap", "Encounter!  ",
+                                "Scene loaded: Battle", "Scene loaded: WorldMap", "Exit \"Goblin's Castle\"",
+                                "Scene loaded: GoblinCastle1", kTalk + "\\c[2]Corwin", "Saved file0.dat"}))
+      << p.played.log;
+  ASSERT_TRUE(p.slot.is_object());
+  EXPECT_EQ(Story(p.slot), 4);  // saved just before the castle's words move it on
+  EXPECT_EQ(Corwin(p.slot)["currentScene"], "GoblinCastle1");
+}
+
 }  // namespace
 }  // namespace halvik
