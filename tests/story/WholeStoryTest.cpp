@@ -82,5 +82,20 @@ TEST(WholeStoryTest, Part04_ToTheGoblinsCastle) {
   EXPECT_EQ(Corwin(p.slot)["currentScene"], "GoblinCastle1");
 }
 
+TEST(WholeStoryTest, Part05_GoblinsCastleToNessa) {
+  Part p = PlayPart("05_GoblinsCastleToNessa", "04_ToTheGoblinsCastle", 240);
+  EXPECT_EQ(p.played.status, 0) << p.played.log;
+  EXPECT_TRUE(p.played.InOrder({"Scene loaded: GoblinCastle1", "Key 3 taken", "Lock 2 opened with a key",
+                                "Scene loaded: GoblinCastle2", "Key 4 taken", "Lock 3 opened with a key",
+                                "Scene loaded: GoblinCastle3", "GoblinCastle2_Orders.xml", "Saved file0.dat",
+                                "Scene loaded: WorldMap", kTalk + "\\c[2]Nessa", "Saved file0.dat"}))
+      << p.played.log;
+  ASSERT_TRUE(p.slot.is_object());
+  EXPECT_EQ(Story(p.slot), 6);  // "The Frozen Land"
+  EXPECT_EQ(p.hero, "Nessa");
+  EXPECT_EQ(Nessa(p.slot)["currentScene"], "WorldMap");
+  EXPECT_EQ(p.slot["locks"].get<std::string>().substr(0, 4), "1111");
+}
+
 }  // namespace
 }  // namespace halvik
