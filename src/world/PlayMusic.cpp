@@ -15,6 +15,7 @@ AudioSource* MakeSource(Entity& e) {
   auto* src = e.AddComponent<AudioSource>();
   src->loop = true;
   src->minDistance = 1;
+  src->stream = true;  // minutes of music: decoded as it plays, never held whole
   // Only PlaySong starts a song: a source enabled again must not resume an old one.
   src->playOnAwake = false;
   return src;

@@ -23,7 +23,10 @@ struct State {
   bool muted = false;
   uint64_t nextSerial = 1;
   std::vector<uint64_t> owners;  // serial of the play that holds each channel, 0 when free
+  uint64_t streamOwner = 0;      // serial of the play that holds the stream, 0 when free
 };
+// The voice channel number of the stream: past any mixer channel.
+constexpr int kStreamChannel = 1 << 20;
 State& S() {
   static State s;
   return s;
@@ -63,7 +66,9 @@ void Audio::Shutdown() {
   State& s = S();
   if (!s.open) return;
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
   std::fill(s.owners.begin(), s.owners.end(), 0);
+  s.streamOwner = 0;
   AudioClip::ReleaseSamples();
   Mix_CloseAudio();
   Mix_Quit();
@@ -90,16 +95,34 @@ Audio::Voice Audio::Start(Mix_Chunk* chunk, int loops, float volume) {
   return v;
 }
 
+Audio::Voice Audio::StartStream(Mix_Music* music, int loops, float volume) {
+  State& s = S();
+  if (!s.open || !music) return {};
+  if (Mix_PlayMusic(music, loops) != 0) return {};
+  Mix_VolumeMusic(MixVolume(volume));
+  s.streamOwner = s.nextSerial++;
+  return Voice{kStreamChannel, s.streamOwner};
+}
+
 bool Audio::Owns(const Voice& voice) {
   State& s = S();
+  if (voice.channel == kStreamChannel) return s.open && voice.serial != 0 && s.streamOwner == voice.serial;
   return s.open && voice.channel >= 0 && size_t(voice.channel) < s.owners.size() &&
          s.owners[size_t(voice.channel)] == voice.serial;
 }
 
-bool Audio::IsSounding(const Voice& voice) { return Owns(voice) && Mix_Playing(voice.channel); }
+bool Audio::IsSounding(const Voice& voice) {
+  if (voice.channel == kStreamChannel) return Owns(voice) && Mix_PlayingMusic();
+  return Owns(voice) && Mix_Playing(voice.channel);
+}
 
 void Audio::Halt(Voice& voice) {
-  if (Owns(voice)) {
+  if (voice.channel == kStreamChannel) {
+    if (Owns(voice)) {
+      Mix_HaltMusic();
+      S().streamOwner = 0;
+    }
+  } else if (Owns(voice)) {
     Mix_HaltChannel(voice.channel);
     S().owners[size_t(voice.channel)] = 0;
   }
@@ -107,15 +130,21 @@ void Audio::Halt(Voice& voice) {
 }
 
 void Audio::SetVolume(const Voice& voice, float volume) {
-  if (Owns(voice)) Mix_Volume(voice.channel, MixVolume(volume));
+  if (!Owns(voice)) return;
+  if (voice.channel == kStreamChannel) Mix_VolumeMusic(MixVolume(volume));
+  else Mix_Volume(voice.channel, MixVolume(volume));
 }
 
 void Audio::Pause(const Voice& voice) {
-  if (Owns(voice)) Mix_Pause(voice.channel);
+  if (!Owns(voice)) return;
+  if (voice.channel == kStreamChannel) Mix_PauseMusic();
+  else Mix_Pause(voice.channel);
 }
 
 void Audio::Resume(const Voice& voice) {
-  if (Owns(voice)) Mix_Resume(voice.channel);
+  if (!Owns(voice)) return;
+  if (voice.channel == kStreamChannel) Mix_ResumeMusic();
+  else Mix_Resume(voice.channel);
 }
 
 }  // namespace halvik

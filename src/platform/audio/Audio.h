@@ -5,6 +5,7 @@
 #include <string>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace halvik {
 
@@ -38,6 +39,9 @@ class Audio {
   };
   // loops: 0 once, -1 for ever. Empty voice when no device or no free channel.
   static Voice Start(Mix_Chunk* chunk, int loops, float volume);
+  // The one streamed track, for music: decoded while it plays, so a song of minutes costs
+  // kilobytes instead of the megabytes of its samples. A new stream ends the one that plays.
+  static Voice StartStream(Mix_Music* music, int loops, float volume);
   static bool Owns(const Voice& voice);        // still ours (and not halted by us)
   static bool IsSounding(const Voice& voice);  // ours and the mixer still plays it
   static void Halt(Voice& voice);              // clears the voice

@@ -123,6 +123,7 @@ std::string NameOf(const std::filesystem::path& file) { return file.stem().strin
 AudioClip::~AudioClip() {
   TakeDecoded();
   if (chunk_ && Audio::IsOpen()) Mix_FreeChunk(chunk_);
+  if (stream_ && Audio::IsOpen()) Mix_FreeMusic(stream_);
 }
 
 AudioClipPtr AudioClip::FromFile(const std::filesystem::path& file, std::string displayPath) {
@@ -203,6 +204,16 @@ Mix_Chunk* AudioClip::Samples() {
   return chunk_;
 }
 
+Mix_Music* AudioClip::Stream() {
+  if (stream_ || streamFailed_ || !Audio::IsOpen() || file_.empty()) return stream_;
+  stream_ = Mix_LoadMUS(file_.string().c_str());
+  if (!stream_) {
+    streamFailed_ = true;
+    Log::Errorf("{}: the sound device cannot stream it: {}", file_.string(), Mix_GetError());
+  }
+  return stream_;
+}
+
 Mix_Chunk* AudioClip::SamplesWhenReady() {
   constexpr float kLongSeconds = 3;  // shorter sounds decode in well under a millisecond
   if (chunk_ || decodeFailed_ || !Audio::IsOpen()) return chunk_;
@@ -223,8 +234,11 @@ void AudioClip::ReleaseSamples() {
     if (auto clip = w.lock()) {
       clip->TakeDecoded();
       if (clip->chunk_) Mix_FreeChunk(clip->chunk_);
+      if (clip->stream_) Mix_FreeMusic(clip->stream_);
       clip->chunk_ = nullptr;
+      clip->stream_ = nullptr;
       clip->decodeFailed_ = false;
+      clip->streamFailed_ = false;
     }
 }
 

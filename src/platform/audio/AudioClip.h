@@ -11,6 +11,7 @@
 #include <string_view>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace halvik {
 
@@ -39,7 +40,11 @@ class AudioClip {
   // it never holds up a frame; null until its samples are ready.
   Mix_Chunk* SamplesWhenReady();
 
-  // Frees decoded samples (the device is closing); names and lengths stay.
+  // The file opened for streaming (Audio::StartStream): nothing is decoded ahead. Null when
+  // there is no device or it cannot read the file.
+  Mix_Music* Stream();
+
+  // Frees decoded samples and open streams (the device is closing); names and lengths stay.
   static void ReleaseSamples();
   static void ClearCache();
 
@@ -54,6 +59,8 @@ class AudioClip {
   int channels_ = 0;
   Mix_Chunk* chunk_ = nullptr;
   bool decodeFailed_ = false;
+  Mix_Music* stream_ = nullptr;
+  bool streamFailed_ = false;
   std::future<Mix_Chunk*> decoding_;  // on a worker thread
   void TakeDecoded();
 };

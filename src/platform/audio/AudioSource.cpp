@@ -41,6 +41,7 @@ void AudioSource::Fields(FieldTable<AudioSource>& t) {
   t.Add("spatialBlend", &AudioSource::spatialBlend);  // 0 plain .. 1 by distance, default 0
   t.Add("minDistance", &AudioSource::minDistance);  // units, default 1
   t.Add("maxDistance", &AudioSource::maxDistance);  // units, default 500
+  t.Add("stream", &AudioSource::stream);            // default false: the one streamed track (music)
 }
 
 void AudioSource::Awake() {
@@ -82,6 +83,11 @@ void AudioSource::Play() {
 }
 
 void AudioSource::StartVoice() {
+  if (stream) {
+    voice_ = Audio::StartStream(playingClip_->Stream(), voiceLoops_ ? -1 : 0, appliedVolume_);
+    voicePending_ = false;
+    return;
+  }
   if (Mix_Chunk* samples = playingClip_->SamplesWhenReady()) {
     voice_ = Audio::Start(samples, voiceLoops_ ? -1 : 0, appliedVolume_);
     voicePending_ = false;
@@ -162,8 +168,10 @@ void AudioSource::Sync() {
   }
   if (loop && !voiceLoops_ && !paused_ && !Audio::IsSounding(voice_)) {
     // Set to loop after it started: play on from the top when the pass ends.
-    if (Mix_Chunk* samples = clip->Samples()) voice_ = Audio::Start(samples, -1, effectiveVolume());
     voiceLoops_ = true;
+    appliedVolume_ = effectiveVolume();
+    if (stream) voice_ = Audio::StartStream(clip->Stream(), -1, appliedVolume_);
+    else if (Mix_Chunk* samples = clip->Samples()) voice_ = Audio::Start(samples, -1, appliedVolume_);
   }
   float v = effectiveVolume();
   if (std::abs(v - appliedVolume_) > 0.001f) {

@@ -12,6 +12,8 @@
 //   "spatialBlend" 0 (plain, the default) .. 1 (fully attenuated by distance to the listener)
 //   "minDistance"  units, default 1: within it the sound is at full volume
 //   "maxDistance"  units, default 500: beyond it the sound gets no quieter
+//   "stream"       bool, default false: plays as the one streamed track (music), decoded while
+//                  it plays; starting another streamed source ends it
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
@@ -31,6 +33,7 @@ class AudioSource : public Component {
   float spatialBlend = 0;
   float minDistance = 1;
   float maxDistance = 500;
+  bool stream = false;
 
   // Starts the clip from its beginning (again, when it already plays).
   void Play();

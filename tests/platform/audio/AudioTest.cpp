@@ -393,5 +393,39 @@ TEST_F(AudioTest, ALongSoundStartsWithoutHoldingUpTheFrameAndSoundsOnceDecoded) 
   EXPECT_FALSE(Audio::IsOpen());
 }
 
+// Music streams: the one streamed track plays from the file as it goes, on no mixer channel,
+// and a second streamed source takes it over without the first one's stop cutting it off.
+TEST_F(AudioTest, StreamedMusicPlaysFromTheFileAndOneStreamAtATime) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  if (!Audio::Init(AudioConfig{}, &error)) GTEST_SKIP() << error;
+  for (const char* song : {"Music_Title", "Music_Boss"})
+    fs::copy_file(fs::path(HALVIK_SOURCE_DIR) / "assets" / "Audio" / (std::string(song) + ".ogg"),
+                  root_ / "Audio" / (std::string(song) + ".ogg"));
+  {
+    AudioSource* title = MakeSource(AudioClip::Load("Audio/Music_Title"), true);
+    AudioSource* boss = MakeSource(AudioClip::Load("Audio/Music_Boss"), true);
+    title->stream = boss->stream = true;
+    title->volume = 0.5f;
+    title->Play();
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "a stream starts at once: nothing to decode first";
+    EXPECT_EQ(Mix_Playing(-1), 0) << "and takes no mixer channel";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    title->Pause();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    title->UnPause();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    boss->Play();
+    title->Stop();
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "stopping the source whose stream was taken over leaves the new one";
+    EXPECT_TRUE(boss->isPlaying());
+    Engine::Destroy(&boss->entity());
+    Step(1);
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "a destroyed source stops its stream";
+  }
+  Audio::Shutdown();
+  EXPECT_FALSE(Audio::IsOpen());
+}
+
 }  // namespace
 }  // namespace halvik
