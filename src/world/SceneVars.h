@@ -7,7 +7,7 @@
 // Data fields:
 //   "boilerplateConstant"   prefab: the persistent root, made when the scene has no BoilerRoot
 //   "noWeapons"             bool, default false: hand items do nothing in this area
-//   "sceneMusic"            sound path ("Audio/Music_Town"); none keeps the music that plays
+//   "sceneMusic"            sound path ("Audio/Music_Village"); none keeps the music that plays
 //   "dialogueOnMain"        event file ("events/Intro"): opening event for either hero
 //   "dialogueOnMainCorwin"  event file: used instead when the hero is Corwin
 //   "dialogueOnMainNessa"   event file: used instead when the hero is Nessa

@@ -260,11 +260,12 @@ TEST_F(StoryTest, SavingTheQueenEndsTheGame) {
   Place(r0, 1, "Ismere2", 3.5, 1);
   WriteSlot(r0);
   std::string script = "on \"Scene loaded: Ismere2\" +0.5 axis Horizontal 1\n" + Player(2, 40, false) +
-                       "on \"Scene loaded: EndOfBeta\" +2 quit\n";
-  Played r = Play(script, 50);
+                       "on \"Scene loaded: Title\" +0.5 quit\n";
+  Played r = Play(script, 120);
   EXPECT_EQ(r.status, 0) << r.log;
+  // The end screen's closing words, the credits rolling, and the title again.
   EXPECT_TRUE(r.InOrder({"Scene loaded: Ismere2", "Set active", kTalk + "\\c[2]Elswyth", "Saved file0.dat",
-                         "Scene loaded: EndOfBeta"}))
+                         "Scene loaded: EndOfBeta", "Credits roll", "Credits done", "Scene loaded: Title"}))
       << r.log;
   json slot = ReadSlot();
   EXPECT_EQ(slot["gameVars"][STORY], 12);  // "Ismere is saved!"

@@ -2,6 +2,7 @@
 // damaged slot), credits paging, the start that ends a play-through, and the end scene.
 #include "MenuTestSupport.h"
 #include "platform/core/Time.h"
+#include "platform/ui/RectTransform.h"
 #include "menus/EndOfBeta.h"
 #include "menus/TitleMenu.h"
 #include "menus/Title_ConfirmDelete.h"
@@ -256,6 +257,43 @@ TEST_F(TitleTest, TheEndSceneRemovesTheRootAndLeadsBackToTheTitle) {
   Submit();
   EXPECT_EQ(SceneManager::ActiveSceneName(), "Title");
   (void)end;
+}
+
+TEST_F(TitleTest, TheEndSceneClosesTheStoryRollsTheTitlesCreditsAndReturnsToTheTitle) {
+  ShowTitle();
+  const std::string titleCredits = title->Find("CreditsMenu")->GetComponent<Title_Credits>()->creditsTxt.text;
+  Engine::Destroy(title);
+  Step();
+  Ref<Entity> end = Make("MenuEndOfBeta");
+  auto* scene = end->GetComponent<EndOfBeta>();
+  Step(2);
+  EXPECT_EQ(scene->phase(), EndOfBeta::PHASE::Epilogue);
+  EXPECT_TRUE(end->Find("Epilogue")->activeInHierarchy());
+  EXPECT_NE(Text(end.get(), "Epilogue/Text").find("Queen Elswyth"), std::string::npos) << "the story's own last words";
+  EXPECT_EQ(Text(end.get(), "Epilogue/Text").find("continued"), std::string::npos);
+  EXPECT_FALSE(end->Find("Credits")->activeInHierarchy());
+
+  RealSeconds(scene->epilogueSeconds - 0.1f);
+  EXPECT_EQ(scene->phase(), EndOfBeta::PHASE::Epilogue) << "the words stay their time";
+  for (int frame = 0; frame < 12 && scene->phase() == EndOfBeta::PHASE::Epilogue; ++frame) Step();
+  ASSERT_EQ(scene->phase(), EndOfBeta::PHASE::Credits);
+  EXPECT_TRUE(Log::Contains("Credits roll"));
+  EXPECT_FALSE(end->Find("Epilogue")->activeInHierarchy());
+  auto* rolling = end->Find("Credits")->GetComponent<RectTransform>();
+  ASSERT_TRUE(rolling->entity().activeInHierarchy());
+  EXPECT_EQ(scene->creditsTxt.text, titleCredits) << "the credits of the title's panel";
+  const std::string rolled = Text(end.get(), "Credits");
+  for (const std::string& page : Title_Credits::SplitPages(titleCredits))
+    EXPECT_NE(rolled.find(page), std::string::npos) << "every page rolls: " << page;
+  EXPECT_LE(rolling->canvasRect().max.y, 1.0f) << "the roll starts below the screen";
+  RealSeconds(3);
+  const UIRect risen = rolling->canvasRect();
+  EXPECT_GT(risen.max.y, 100.0f) << "and rises into view";
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "") << "no scene change while it rolls";
+
+  RealSeconds((720 + risen.size().y) / scene->rollSpeed + 1);
+  EXPECT_TRUE(Log::Contains("Credits done"));
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Title");
 }
 
 TEST_F(TitleTest, EveryButtonStaysWholeOnScreenWhenTheWindowChanges) {
