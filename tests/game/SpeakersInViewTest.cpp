@@ -22,7 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "state/GameDataHolder.h"
 #include "state/VarsDB.h"
-#include "support/EngineTest.h"
+#include "StoryAreas.h"
 #include "world/NPC.h"
 #include "world/ReturnToWorldMap.h"
 #include "world/SceneVars.h"
@@ -35,15 +35,6 @@
 
 namespace halvik::test {
 namespace {
-
-// The story's areas and the hero who plays each (0 Nessa, 1 Corwin); the world map with both.
-const std::vector<std::pair<std::string, std::vector<int>>> kAreas = {
-    {"Halvik_House1", {0}}, {"Halvik", {0}},         {"HalvikForest", {0}},  {"HalvikTemple1", {0}},
-    {"HalvikTemple2", {0}}, {"HalvikTemple3", {0}},  {"CastleValdric1", {1}}, {"GoblinCastle1", {1}},
-    {"GoblinCastle2", {1}}, {"GoblinCastle3", {1}},  {"FrozenLand1", {0}},   {"FrozenLand2", {0}},
-    {"DragonMountain1", {0}}, {"DragonMountain2", {0}}, {"Morrow", {1}},     {"MorrowCave1", {1}},
-    {"MorrowCave2", {1}},   {"Ismere1", {1}},        {"Ismere2", {1}},       {"WorldMap", {0, 1}},
-};
 
 // An event as the story plays it: where, by whom, with the hero standing where.
 struct Staged {
@@ -64,39 +55,8 @@ std::string Where(const TextAsset& t) {
   return n;
 }
 
-class SpeakersInViewTest : public EngineTest {
+class SpeakersInViewTest : public StoryAreaTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    Resources::SetRoot(HALVIK_SOURCE_DIR "/assets");
-    Prefabs::Clear();
-    Layers::Reload();
-    RegisterAllComponents();
-    Input::Install();
-  }
-  void TearDown() override {
-    GameDataHolder::instance = GameData();
-    EngineTest::TearDown();
-  }
-
-  static void Begin(const std::string& area, int hero, const std::map<std::string, int>& vars) {
-    Engine::Reset();
-    Input::Install();
-    GameDataHolder::NewFile();
-    GameData& r = GameDataHolder::instance;
-    r.currentHero = hero;
-    (hero % 2 ? r.corwinStats : r.nessaStats).currentScene = area;
-    for (const auto& [name, value] : vars) VarsDB::instance.SetVarValue(name, value);
-    SceneManager::LoadSceneNow(area);
-  }
-
-  static void Place(Vec2 at) {
-    Entity* player = Engine::FindWithTag("Player");
-    ASSERT_NE(player, nullptr);
-    player->transform().SetPosition({at.x, at.y, 0});
-    if (auto* body = player->GetComponent<Rigidbody2D>()) body->SetPosition(at);
-  }
-
   // One pass over the areas: each event with where it is started, and every arrival point.
   static std::vector<Staged> StoryEvents() {
     std::vector<Staged> found;

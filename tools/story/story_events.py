@@ -548,11 +548,16 @@ def events():
     ]
 
     # ---------------------------------------------------------------- signs and asides
-    ev["Story_Sign_Forest"] = [say("", "\\c[1]East:\\c[0] Halvik woods. \\c[1]West:\\c[0] Halvik.", close=True), end()]
+    ev["Story_Sign_Forest"] = [say("", "\\c[1]East:\\c[0] the Temple of Zeth. \\c[1]West:\\c[0] Halvik.", close=True), end()]
     ev["Story_Sign_Temple"] = [say("", "\\c[1]Temple of Zeth.\\c[0] Keys open doors. Doors open ways.", close=True), end()]
     ev["Story_Sign_Goblin"] = [say("", "\\c[1]KEEP OWT.\\c[0] (goblin writing)", close=True), end()]
     ev["Story_Sign_Frozen"] = [say("", "\\c[1]The Frozen Land.\\c[0] Turn back, traveller.", close=True), end()]
-    ev["Story_Sign_Ismere"] = [say("", "\\c[1]Ismere harbour.\\c[0] The sea gate lies east.", close=True), end()]
+    ev["Story_Sign_Ismere"] = [say("", "\\c[1]Ismere harbour.\\c[0]\\n\\c[1]East:\\c[0] the sea gate. \\c[1]West:\\c[0] the world map.",
+                                   close=True), end()]
+    ev["Story_Sign_Valdric"] = [say("", "\\c[1]Castle Valdric.\\c[0]\\n\\c[1]West:\\c[0] the world map; the Goblin's Castle lies\\n"
+                                        "north-east along the road.", close=True), end()]
+    ev["Story_Sign_Morrow"] = [say("", "\\c[1]Morrow.\\c[0]\\n\\c[1]East:\\c[0] the cave road, south under the mountains.\\n"
+                                       "\\c[1]West:\\c[0] the world map.", close=True), end()]
     return ev
 
 

@@ -429,7 +429,7 @@ g.ledge(16, 4, 4).ledge(35, 4, 3)
 g.posts((6, 21, 28, 42), 2, 6).posts((6, 21, 28, 42), 7, 7, "T")   # columns along the hall
 g.arrive("2", 1, 2).at(0, 2, to_world("World_castle"))
 g.at(3, 2, npc("ilse", "CastleValdric1_Ilse")).at(9, 2, npc("bram", "CastleValdric1_Bram"))
-g.at(11, 2, sign("Story_Sign_Goblin")).arrive("1", 14, 2)
+g.at(11, 2, sign("Story_Sign_Valdric")).arrive("1", 14, 2)
 g.at(20, 2, npc("valdric", "CastleValdric1_Opening", actor="Valdric", hidden=True))
 g.at(37, 5, shop([("1", 1, 15), ("2", 1, 20), ("5", 3, 15), ("3", 1, 60)], sprite="armourer"))
 g.at(31, 2, chest(4, "a", 1))
@@ -554,7 +554,7 @@ g.ledge(51, 5, 5).at(53, 6, shop([("3", 1, 60), ("4", 1, 60), ("6", 3, 30),
                                                                ("1", 1, 15), ("8", 1, 120)], sprite="lud"))
 g.at(27, 4, chest(12, "2", 2))
 g.at(43, 3, npc("valdric", "Morrow_Valdric")).at(45, 3, npc("innkeep", "Morrow_Innkeep"))
-g.at(67, 3, sign("Story_Sign_Ismere"))
+g.at(67, 3, sign("Story_Sign_Morrow"))
 g.arrive("2", 69, 3).at(73, 3, exit_to("MorrowCave1", "1", "Cave road"))
 area("Morrow", "river", g, settings(MUSIC_TOWN))
 
