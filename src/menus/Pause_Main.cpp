@@ -15,6 +15,7 @@ namespace halvik {
 void Pause_Main::Fields(FieldTable<Pause_Main>& t) {
   t.Add("root", &Pause_Main::root);              // PauseMenu
   t.Add("saveButton", &Pause_Main::saveButton);  // Button with a child Label
+  t.Add("saveHint", &Pause_Main::saveHint);      // Label, default none
 }
 
 bool Pause_Main::HandleMessage(std::string_view name, const MessageArg& arg) {
@@ -27,6 +28,8 @@ bool Pause_Main::HandleMessage(std::string_view name, const MessageArg& arg) {
 }
 
 void Pause_Main::OnEnable() {
+  // A greyed Save says why, so the player knows where to go.
+  menus::SetText(saveHint.get(), CameraMovement::isWorldMap ? "" : SAVE_HINT_TEXT);
   if (!saveButton) return;
   saveButton->interactable = CameraMovement::isWorldMap;
   menus::SetText(menus::LabelOf(&saveButton->entity()), SAVE_TEXT);

@@ -5,11 +5,13 @@
 // Data fields:
 //   "root"        {"entity": path} the PauseMenu
 //   "saveButton"  {"entity": path} the save Button; its child Label shows "Save"
+//   "saveHint"    {"entity": path} a Label that says where saving works while Save is greyed
 //
 // Button bindings: "SaveGame", "ReturnToGame", "QuitGame".
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldTable.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "menus/PauseMenu.h"
 
 namespace halvik {
@@ -20,9 +22,11 @@ class Pause_Main : public Component {
   static constexpr const char* SAVE_TEXT = "Save";
   static constexpr const char* SAVED_TEXT = "Game saved!";
   static constexpr const char* SAVE_FAILED_TEXT = "Save failed!";
+  static constexpr const char* SAVE_HINT_TEXT = "Saving works on the world map.";
 
   Ref<PauseMenu> root;
   Ref<Button> saveButton;
+  Ref<Label> saveHint;
 
   static void Fields(FieldTable<Pause_Main>& t);
   bool HandleMessage(std::string_view name, const MessageArg& arg) override;

@@ -2,6 +2,8 @@
 // entry for a hand, the descriptions, the pools rebuilt when the panel closes, and the list
 // scrolling to the selected entry.
 #include "MenuTestSupport.h"
+#include "events/DialogueString.h"
+#include "events/EventFile.h"
 #include "platform/ui/ScrollRect.h"
 #include "menus/EquipItemButton.h"
 #include "menus/PauseMenu.h"
@@ -38,6 +40,19 @@ class EquipTest : public MenuFixture {
   PlayerProbe* probe = nullptr;
   Pause_Equip* equip = nullptr;
 };
+
+// The boulder that only Quake breaks says where to put Quake in a hand, by the names the
+// pause menu shows.
+TEST_F(EquipTest, TheBoulderSaysHowToPutQuakeInAHand) {
+  std::string said;
+  for (const auto& item : EventFile::Read(TextAsset::Load("events/HalvikTemple1_Boulder").text, "boulder").items)
+    if (auto* line = dynamic_cast<DialogueString*>(item.get())) said += line->textToDisplay + " ";
+  ASSERT_NE(said.find("Quake"), std::string::npos) << said;
+  const std::string screen = ButtonText(Find("Main/Equipment"));
+  EXPECT_NE(said.find("pause menu"), std::string::npos) << said;
+  EXPECT_NE(said.find(screen), std::string::npos) << "the event never names the " << screen << " screen: " << said;
+  EXPECT_NE(said.find("hand"), std::string::npos) << said;
+}
 
 TEST_F(EquipTest, HandButtonsNameWhatEachHandHolds) {
   OpenEquip();

@@ -84,6 +84,7 @@ TEST_F(PauseTest, SavingIsOnlyOfferedOnTheWorldMap) {
   CameraMovement::isWorldMap = false;
   Open();
   EXPECT_FALSE(Find("Main/Save")->GetComponent<Button>()->interactable);
+  EXPECT_EQ(Text(menu, "Main/SaveHint"), "Saving works on the world map.") << "a greyed Save says why";
   Press(Find("Main/Save"));
   EXPECT_FALSE(GameDataHolder::SlotExists(2));
   EXPECT_EQ(SaveText(), "Save");
@@ -96,6 +97,7 @@ TEST_F(PauseTest, OnTheWorldMapSavingWritesTheSlotAndSaysSoForARealSecond) {
   CameraMovement::isWorldMap = true;
   Open();
   ASSERT_TRUE(Find("Main/Save")->GetComponent<Button>()->interactable);
+  EXPECT_EQ(Text(menu, "Main/SaveHint"), "");
   Press(Find("Main/Save"));
   ASSERT_TRUE(GameDataHolder::SlotExists(2));
   const GameData saved = GameDataHolder::ReadSlot(2);

@@ -282,7 +282,10 @@ def events():
         end(),
     ]
     ev["HalvikTemple1_Boulder"] = [
-        say("", "A boulder seals the passage. Swords won't move it;\\nit needs the force of the earth. (\\c[1]Quake\\c[0] breaks it.)", close=True),
+        # One line, so that moving it on takes what it always took.
+        say("", "A boulder seals the passage: only \\c[1]Quake\\c[0], the force of the earth, breaks it.\\n"
+                "Put Quake in a hand on the pause menu's \\c[1]Equipment\\c[0] screen\\n"
+                "(\\c[1]Esc\\c[0], or the pause button), then cast it at the boulder.", close=True),
         end(),
     ]
     ev["HalvikTemple2_Shrine"] = [
@@ -324,7 +327,7 @@ def events():
         give("2", 2),
         setv("%gotValdricSupplies", 1),
         say("", "Corwin received a \\c[1]Boomerang\\c[0], \\c[1]3 Health Potions\\c[0] and \\c[1]2 Magic Potions\\c[0]."),
-        say("Bram", "Set it in a hand from the pause menu's \\c[1]Equip\\c[0] screen.", close=True),
+        say("Bram", "Set it in a hand from the pause menu's \\c[1]Equipment\\c[0] screen.", close=True),
         end(),
         L("given"),
         say("Bram", "Out of stock, lad. Try the armourer by the door.", close=True),
