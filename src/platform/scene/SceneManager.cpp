@@ -248,7 +248,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   op->sceneName = name;
   Pending p;
   p.op = op;
-  AsyncOperation* raw = op.get();
+  // With fixed load times the worker's pace must not show either: the progress moves on the
+  // frame the parse is taken, not whenever the worker gets there (transitions animate on it).
+  AsyncOperation* raw = S().fixedLoadTimes ? nullptr : op.get();
   std::shared_ptr<AsyncOperation> keep = op;
   p.future = std::async(std::launch::async, [name, raw, keep] { return Parse(name, raw); });
   p.askedAt = Time::frameCount;
@@ -274,6 +276,7 @@ void SceneManager::ActivatePending() {
       return;
     }
     p.parsed = p.future.get();
+    if (s.fixedLoadTimes) p.op->progress = 0.9f;
   }
   if (!p.op->allowSceneActivation && p.parsed->error.empty()) return;
   Pending taken = std::move(p);

@@ -194,6 +194,10 @@ TEST_F(SceneTest, WithFixedLoadTimesABackgroundLoadLandsOnTheSameFrameEveryTime)
     auto op = SceneManager::LoadSceneAsync("Small");
     int frames = 0;
     while (!op->isDone && frames < 100) {
+      // Nor does the progress move with the worker: transitions that animate on it would
+      // take a different number of frames.
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      EXPECT_EQ(op->progress, 0.0f) << "run " << run;
       Step();
       ++frames;
     }
