@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "player/PlayerMovement.h"
+#include "menus/Pause_Equip.h"
 
 #include <cmath>
 
@@ -26,16 +27,21 @@ bool PauseMenu::HandleMessage(std::string_view name, const MessageArg& arg) {
 
 void PauseMenu::OnEnable() {
   firstPause = false;  // the press that opened the menu must be released first
+  openedAt_ = Time::frameCount;
   SetPanelID(0);
 }
 
 void PauseMenu::Update() {
   const float p = Input::GetAxisRaw("Pause");
-  if (std::fabs(p) < 1e-3f) {
-    firstPause = true;
+  const bool pressed = std::fabs(p) >= 1e-3f;
+  if (!pressed) firstPause = true;
+  if (Input::GetButtonDown("Cancel") && Time::frameCount != openedAt_) {
+    // A key that is "Pause" as well (Escape) backs out one step, not out of the whole menu.
+    if (pressed) firstPause = false;
+    Back();
     return;
   }
-  if (!firstPause) return;
+  if (!pressed || !firstPause) return;
   firstPause = false;
   if (Time::timeScale < 0.5f) Close();
 }
@@ -45,6 +51,17 @@ void PauseMenu::Close() {
   Time::timeScale = 1;
   // The controller must not read the press that closed the menu as one that opens it.
   if (auto* player = Engine::FindObjectOfType<PlayerMovement>()) player->firstPause = false;
+}
+
+void PauseMenu::Back() {
+  if (equipPanel && equipPanel->activeSelf()) {
+    auto* equip = equipPanel->GetComponent<Pause_Equip>();
+    if (!equip || !equip->CloseList()) SetPanelID(0);
+  } else if ((statsPanel && statsPanel->activeSelf()) || (confirmQuitPanel && confirmQuitPanel->activeSelf())) {
+    SetPanelID(0);
+  } else {
+    Close();
+  }
 }
 
 void PauseMenu::SetPanelID(int id) {

@@ -2,7 +2,8 @@
 // The pause menu: an entity of the persistent root, inactive during play, that the player
 // controller activates on "Pause" (slowing the game to 1/360). It shows one of four panels
 // (0 main, 1 equipment, 2 stats, 3 quit confirmation), always the main one first, and closes
-// on a second press of "Pause" once the first has been released.
+// on a second press of "Pause" once the first has been released. "Cancel" backs out one step:
+// the equipment list, a panel back to the main one, the main panel out of the menu.
 //
 // Data fields:
 //   "firstPause"  bool, default true: "Pause" was released since the last press was handled
@@ -34,8 +35,13 @@ class PauseMenu : public Component {
   void Update() override;
 
   void SetPanelID(int id);
+  // One step back, as "Cancel" does.
+  void Back();
   // Closes the menu and lets the game run at full speed again.
   void Close();
+
+ private:
+  int openedAt_ = -1;  // the frame the menu opened on: its own press is no "Cancel"
 };
 
 inline const bool kPauseMenuResetRegistered = RegisterReset([] { PauseMenu::lockPauseMenu = false; });

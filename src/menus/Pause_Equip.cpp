@@ -118,6 +118,15 @@ void Pause_Equip::StartEquip(int handID) {
   if (!itemList.empty() && itemList[0]) menus::Select(&itemList[0]->entity());
 }
 
+bool Pause_Equip::CloseList() {
+  if (!equipmentHolder || !equipmentHolder->activeSelf()) return false;
+  SetHandsInteractable(true);
+  equipmentHolder->SetActive(false);
+  Button* hand = selectedHandID == 1 ? rightHandButton.get() : leftHandButton.get();
+  if (hand) menus::Select(&hand->entity());
+  return true;
+}
+
 void Pause_Equip::EquipItem(int itemID) {
   if (itemID < Hero::NO_ITEM || itemID >= Hero::ITEM_SLOTS) {
     Log::Errorf("Pause_Equip.EquipItem({}): no such inventory slot", itemID);

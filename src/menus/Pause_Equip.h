@@ -45,6 +45,9 @@ class Pause_Equip : public Component {
   void OnDisable() override;
 
   void StartEquip(int handID);
+  // "Cancel" in the list: closes it with the hand unchanged, the focus back on that hand's
+  // button. False when no list was open.
+  bool CloseList();
   void EquipItem(int itemID);
   void UpdatePool();
   void UpdateItemText();

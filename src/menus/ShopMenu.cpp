@@ -3,6 +3,8 @@
 #include "events/WaitForSecondsNoTimeScale.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "state/GameDataHolder.h"
 #include "state/ItemDB.h"
@@ -39,6 +41,7 @@ bool ShopMenu::HandleMessage(std::string_view name, const MessageArg& arg) {
 
 void ShopMenu::OnEnable() {
   Active = true;
+  openedAt_ = Time::frameCount;
   RefreshItems();
 }
 
@@ -46,6 +49,14 @@ void ShopMenu::OnDisable() {
   SetConfirmShown(false);
   menus::SetText(itemDescription.get(), "");
   Active = false;
+}
+
+void ShopMenu::Update() {
+  if (!Input::GetButtonDown("Cancel") || Time::frameCount == openedAt_) return;
+  if (confirmBuyButton && confirmBuyButton->activeSelf())
+    CancelBuy();
+  else
+    Close();
 }
 
 void ShopMenu::SetConfirmShown(bool shown) {

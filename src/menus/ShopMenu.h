@@ -52,6 +52,8 @@ class ShopMenu : public Component {
   bool HandleMessage(std::string_view name, const MessageArg& arg) override;
   void OnEnable() override;
   void OnDisable() override;
+  // "Cancel": a ware's confirmation is cancelled, else the shop closes.
+  void Update() override;
 
   void Close();
   void BuyItem(int id);
@@ -66,6 +68,8 @@ class ShopMenu : public Component {
  private:
   static bool HasRoomFor(char16_t id);
   void SetConfirmShown(bool shown);
+
+  int openedAt_ = -1;  // the frame the shop opened on
   RoutineHandle refresh_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "menus/MenuSupport.h"
 #include "menus/PauseMenu.h"
@@ -30,6 +31,11 @@ void TitleMenu::Start() {
   PauseMenu::lockPauseMenu = false;
   menus::DestroyPersistentRoot();
   SetPanelID(0);
+}
+
+void TitleMenu::Update() {
+  if (!Input::GetButtonDown("Cancel")) return;
+  if ((creditsMenu && creditsMenu->activeSelf()) || (confirmDelete && confirmDelete->activeSelf())) SetPanelID(0);
 }
 
 void TitleMenu::SetPanelID(int id) {

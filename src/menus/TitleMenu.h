@@ -25,6 +25,8 @@ class TitleMenu : public Component {
   static void Fields(FieldTable<TitleMenu>& t);
   bool HandleMessage(std::string_view name, const MessageArg& arg) override;
   void Start() override;
+  // "Cancel" goes back from the credits and from the delete question to the slots.
+  void Update() override;
 
   void SetPanelID(int id);
   void Quit();

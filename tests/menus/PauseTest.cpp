@@ -3,6 +3,7 @@
 #include "MenuTestSupport.h"
 #include "player/CameraMovement.h"
 #include "menus/PauseMenu.h"
+#include "menus/Pause_Equip.h"
 #include "menus/Pause_Main.h"
 #include "menus/Pause_Stats.h"
 
@@ -37,6 +38,16 @@ class PauseTest : public MenuFixture {
     Step();
   }
   Entity* Find(const char* path) { return menu->Find(path); }
+  // A tap of "Cancel" (Backspace, the pad's B), or of Escape, which is "Pause" as well.
+  void Cancel(bool escape = false) {
+    Input::ScriptButton("Cancel", true);
+    if (escape) Input::ScriptButton("Pause", true);
+    Step();
+    Input::ScriptButton("Cancel", false);
+    Input::ScriptButton("Pause", false);
+    Step();
+  }
+  bool Shown(const char* panel) { return Find(panel)->activeSelf(); }
   std::string SaveText() { return ButtonText(Find("Main/Save")); }
 
   Entity* canvas = nullptr;
@@ -77,6 +88,38 @@ TEST_F(PauseTest, EveryOpeningShowsTheMainPanelWithItsDefaultButton) {
   EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
   Open();
   EXPECT_TRUE(Find("Main")->activeSelf());
+}
+
+// "Cancel" backs out one step at a time: the equipment list, the panel, the menu. Escape,
+// which is "Pause" too, does the same from a panel.
+TEST_F(PauseTest, CancelBacksOutOfEachPanelThenClosesTheMenu) {
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "Cancel");
+    Open();
+    auto* pause = menu->GetComponent<PauseMenu>();
+    pause->SetPanelID(1);
+    auto* equip = Find("Equip")->GetComponent<Pause_Equip>();
+    const auto hands = hero().handItems;
+    equip->StartEquip(1);
+    ASSERT_TRUE(Shown("Equip/EquipmentHolder"));
+    Cancel(escape);
+    EXPECT_FALSE(Shown("Equip/EquipmentHolder"));
+    EXPECT_TRUE(Shown("Equip")) << "one step: the list, not the panel";
+    EXPECT_EQ(hero().handItems, hands) << "the hand keeps what it held";
+    EXPECT_EQ(Selected(), "RightHand");
+    Cancel(escape);
+    EXPECT_FALSE(Shown("Equip"));
+    EXPECT_TRUE(Shown("Main"));
+    for (int panel : {2, 3}) {
+      pause->SetPanelID(panel);
+      Cancel(escape);
+      EXPECT_TRUE(Shown("Main")) << "panel " << panel;
+      EXPECT_TRUE(menu->activeSelf());
+    }
+    Cancel(escape);
+    EXPECT_FALSE(menu->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale, 1);
+  }
 }
 
 TEST_F(PauseTest, SavingIsOnlyOfferedOnTheWorldMap) {

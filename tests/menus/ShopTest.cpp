@@ -47,6 +47,25 @@ class ShopTest : public MenuFixture {
 
 const std::vector<ItemToBuy> kWares = {{u'1', 1, 10}, {u'5', 3, 25}};
 
+TEST_F(ShopTest, CancelDropsTheChosenWareThenClosesTheShop) {
+  Open(kWares);
+  menu->BuyItem(1);
+  ASSERT_TRUE(menu->confirmBuyButton->activeSelf());
+  auto cancel = [] {
+    Input::ScriptButton("Cancel", true);
+    Step();
+    Input::ScriptButton("Cancel", false);
+    Step();
+  };
+  cancel();
+  EXPECT_FALSE(menu->confirmBuyButton->activeSelf());
+  EXPECT_TRUE(shop->activeSelf());
+  EXPECT_EQ(Selected(), "Ware2");
+  cancel();
+  EXPECT_FALSE(shop->activeSelf());
+  EXPECT_FALSE(ShopMenu::Active);
+}
+
 TEST_F(ShopTest, TheLinesListTheWaresAndHideTheRest) {
   Open(kWares);
   EXPECT_TRUE(shop->activeSelf());

@@ -133,6 +133,27 @@ TEST_F(TitleTest, ASlotThatCannotBeCopiedIsLeftAsItIs) {
   EXPECT_EQ(GameDataHolder::instance, GameData());  // the new game is played all the same
 }
 
+TEST_F(TitleTest, CancelGoesBackToTheSlotsFromTheCreditsAndTheDeleteQuestion) {
+  WriteSlot(0, 3);
+  ShowTitle();
+  auto cancel = [] {
+    Input::ScriptButton("Cancel", true);
+    Step();
+    Input::ScriptButton("Cancel", false);
+    Step();
+  };
+  title->GetComponent<TitleMenu>()->SetPanelID(1);
+  ASSERT_TRUE(Find("CreditsMenu")->activeSelf());
+  cancel();
+  EXPECT_FALSE(Find("CreditsMenu")->activeSelf());
+  EXPECT_TRUE(Find("FileMenu")->activeSelf());
+  Press(Find("FileMenu/Delete1"));
+  ASSERT_TRUE(Find("ConfirmDelete")->activeSelf());
+  cancel();
+  EXPECT_TRUE(Find("FileMenu")->activeSelf());
+  EXPECT_TRUE(GameDataHolder::SlotExists(0)) << "backing out deletes nothing";
+}
+
 TEST_F(TitleTest, DeletingAsksFirstThenEmptiesTheSlotAndReturnsToTheList) {
   WriteSlot(0, 3);
   ShowTitle();
