@@ -16,8 +16,10 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
 #include "events/CheckEvent.h"
 #include "events/EventStage.h"
+#include "menus/Settings.h"
 #include "state/CheckSave.h"
 
 #include <CLI/CLI.hpp>
@@ -94,6 +96,10 @@ struct Shutdown {
 ScriptTarget MakeScriptTarget(std::vector<std::string>& screenshots) {
   ScriptTarget t;
   t.button = [](std::string_view name, bool down) { Input::ScriptButton(name, down); };
+  t.key = [](std::string_view key, bool down) { Input::ScriptKey(InputBindings::KeyCode(std::string(key)), down); };
+  t.pad = [](std::string_view button, bool down) {
+    Input::ScriptPadButton(InputBindings::PadButtonCode(std::string(button)), down);
+  };
   t.axis = [](std::string_view name, float value) { Input::ScriptAxis(name, value); };
   t.pointer = [](bool down, glm::vec2 point) { Input::ScriptPointer(down, point); };
   t.type = [](std::string_view text) { Input::ScriptType(text); };
@@ -111,6 +117,11 @@ void CheckScriptNames(const InputScript& script) {
   for (const ScriptLine& line : script.lines()) {
     const ScriptAction& a = line.action;
     if (a.kind != Kind::Press && a.kind != Kind::Release && a.kind != Kind::Axis) continue;
+    if (a.device == ScriptAction::Device::Key && InputBindings::KeyCode(a.name) < 0)
+      throw DataError(fmt::format("{}:{}: no key is named \"{}\"", script.file(), line.line, a.name));
+    if (a.device == ScriptAction::Device::Pad && InputBindings::PadButtonCode(a.name) < 0)
+      throw DataError(fmt::format("{}:{}: no pad button is named \"{}\"", script.file(), line.line, a.name));
+    if (a.device != ScriptAction::Device::Named) continue;
     if (!Input::IsButtonName(a.name) && !Input::IsAxisName(a.name))
       throw DataError(fmt::format("{}:{}: no button or axis is named \"{}\"", script.file(), line.line, a.name));
   }
@@ -306,6 +317,7 @@ bool StartEngine(const GameOptions& o, Session& session, uint64_t seed) {
   RegisterAllComponents();
   Input::Install();
   Input::SetMobile(o.mobile);
+  Settings::LoadAndApply();
   try {
     if (session.script) CheckScriptNames(*session.script);
   } catch (const DataError& e) {

@@ -101,9 +101,17 @@ ScriptAction ParseAction(const std::vector<Token>& w, size_t i) {
     return a;
   }
   if (!w[i].quoted && (verb == "press" || verb == "release" || verb == "tap")) {
-    ExpectCount(w, i + 1, 1, verb + " NAME");
     a.kind = verb == "press" ? Kind::Press : verb == "release" ? Kind::Release : Kind::Tap;
-    a.name = w[i + 1].text;
+    const bool device = verb != "tap" && i + 1 < w.size() && !w[i + 1].quoted &&
+                        (w[i + 1].text == "key" || w[i + 1].text == "pad");
+    if (device) {
+      ExpectCount(w, i + 2, 1, verb + " " + w[i + 1].text + " NAME");
+      a.device = w[i + 1].text == "key" ? ScriptAction::Device::Key : ScriptAction::Device::Pad;
+      a.name = w[i + 2].text;
+    } else {
+      ExpectCount(w, i + 1, 1, verb + " NAME");
+      a.name = w[i + 1].text;
+    }
   } else if (!w[i].quoted && verb == "axis") {
     ExpectCount(w, i + 1, 2, "axis NAME VALUE");
     a.kind = Kind::Axis;
@@ -253,8 +261,14 @@ struct InputScript::State {
       if (fn) fn(std::forward<decltype(args)>(args)...);
     };
     switch (a.kind) {
-      case Kind::Press: call(target.button, a.name, true); break;
-      case Kind::Release: call(target.button, a.name, false); break;
+      case Kind::Press:
+      case Kind::Release: {
+        const bool down = a.kind == Kind::Press;
+        if (a.device == ScriptAction::Device::Key) call(target.key, a.name, down);
+        else if (a.device == ScriptAction::Device::Pad) call(target.pad, a.name, down);
+        else call(target.button, a.name, down);
+        break;
+      }
       case Kind::Tap:
         call(target.button, a.name, true);
         releases.push_back({a.name, at + TAP_SECONDS});

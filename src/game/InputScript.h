@@ -7,9 +7,12 @@
 //                                  previous `on` or `after` line has run (the first watches from the start)
 //   after SECONDS ACTION           SECONDS after the previous `on` or `after` line ran
 //
-// Actions: press NAME | release NAME | tap NAME | axis NAME VALUE (-1..1) | pointer down X Y |
+// Actions: press NAME | release NAME | tap NAME | press key KEY | release key KEY |
+// press pad BUTTON | release pad BUTTON | axis NAME VALUE (-1..1) | pointer down X Y |
 // pointer up | click X Y | type TEXT | screenshot FILE | quit; `repeat SECONDS ACTION` runs ACTION now and
-// every SECONDS until `stop ACTION` names the same action. Lines starting with # are comments.
+// every SECONDS until `stop ACTION` names the same action. NAME is a button or axis; KEY and
+// BUTTON a key or pad button of the bindings file ("Space", "\"Left Shift\"", "a", "start"),
+// pressed whatever it is bound to. Lines starting with # are comments.
 // "TEXT" understands \" and \\. A broken line is a DataError "file:line: what".
 #include <glm/glm.hpp>
 
@@ -24,6 +27,8 @@ namespace halvik {
 // Where a script's actions go: the Input API in the game, a recorder in tests.
 struct ScriptTarget {
   std::function<void(std::string_view name, bool down)> button;
+  std::function<void(std::string_view key, bool down)> key;
+  std::function<void(std::string_view button, bool down)> pad;
   std::function<void(std::string_view name, float value)> axis;
   std::function<void(bool down, glm::vec2 screenPoint)> pointer;
   std::function<void(std::string_view text)> type;
@@ -34,8 +39,10 @@ struct ScriptTarget {
 struct ScriptAction {
   enum class Kind { Press, Release, Tap, Axis, PointerDown, PointerUp, Click, Type, Screenshot, Quit };
   enum class Repeat { Once, Start, Stop };
+  enum class Device { Named, Key, Pad };  // what a press or release holds
   Kind kind = Kind::Quit;
-  std::string name;      // button or axis name, typed text, or screenshot file
+  Device device = Device::Named;
+  std::string name;      // button, axis, key or pad button name, typed text, or screenshot file
   float value = 0;       // axis value
   glm::vec2 point{0};    // pointer position, screen pixels from the bottom-left
   Repeat repeat = Repeat::Once;
@@ -43,7 +50,7 @@ struct ScriptAction {
 
   // The same action, whatever its repetition (what `stop` matches).
   bool SameAs(const ScriptAction& o) const {
-    return kind == o.kind && name == o.name && value == o.value && point == o.point;
+    return kind == o.kind && device == o.device && name == o.name && value == o.value && point == o.point;
   }
 };
 

@@ -16,6 +16,7 @@ void PauseMenu::Fields(FieldTable<PauseMenu>& t) {
   t.Add("equipPanel", &PauseMenu::equipPanel);              // entity: panel 1
   t.Add("statsPanel", &PauseMenu::statsPanel);              // entity: panel 2
   t.Add("confirmQuitPanel", &PauseMenu::confirmQuitPanel);  // entity: panel 3
+  t.Add("optionsPanel", &PauseMenu::optionsPanel);          // entity: panel 4, the Options screen
 }
 
 bool PauseMenu::HandleMessage(std::string_view name, const MessageArg& arg) {
@@ -54,6 +55,7 @@ void PauseMenu::Close() {
 }
 
 void PauseMenu::Back() {
+  if (optionsPanel && optionsPanel->activeSelf()) return;  // the Options screen backs out on its own
   if (equipPanel && equipPanel->activeSelf()) {
     auto* equip = equipPanel->GetComponent<Pause_Equip>();
     if (!equip || !equip->CloseList()) SetPanelID(0);
@@ -69,6 +71,7 @@ void PauseMenu::SetPanelID(int id) {
   if (equipPanel) equipPanel->SetActive(id == 1);
   if (statsPanel) statsPanel->SetActive(id == 2);
   if (confirmQuitPanel) confirmQuitPanel->SetActive(id == 3);
+  if (optionsPanel) optionsPanel->SetActive(id == 4);
 }
 
 }  // namespace halvik

@@ -1,13 +1,15 @@
 #pragma once
 // The pause menu: an entity of the persistent root, inactive during play, that the player
-// controller activates on "Pause" (slowing the game to 1/360). It shows one of four panels
-// (0 main, 1 equipment, 2 stats, 3 quit confirmation), always the main one first, and closes
-// on a second press of "Pause" once the first has been released. "Cancel" backs out one step:
-// the equipment list, a panel back to the main one, the main panel out of the menu.
+// controller activates on "Pause" (slowing the game to 1/360). It shows one of its panels
+// (0 main, 1 equipment, 2 stats, 3 quit confirmation, 4 the Options screen), always the main
+// one first, and closes on a second press of "Pause" once the first has been released.
+// "Cancel" backs out one step: the equipment list, a panel back to the main one, the main
+// panel out of the menu.
 //
 // Data fields:
 //   "firstPause"  bool, default true: "Pause" was released since the last press was handled
 //   "mainPanel", "equipPanel", "statsPanel", "confirmQuitPanel"  {"entity": path}
+//   "optionsPanel"  {"entity": path} the Options screen (MenuOptions)
 //
 // Button bindings: "SetPanelID" (int).
 //
@@ -28,6 +30,7 @@ class PauseMenu : public Component {
   Ref<Entity> equipPanel;
   Ref<Entity> statsPanel;
   Ref<Entity> confirmQuitPanel;
+  Ref<Entity> optionsPanel;
 
   static void Fields(FieldTable<PauseMenu>& t);
   bool HandleMessage(std::string_view name, const MessageArg& arg) override;

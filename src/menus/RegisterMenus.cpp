@@ -7,6 +7,9 @@
 #include "menus/DefaultButton.h"
 #include "menus/EndOfBeta.h"
 #include "menus/EquipItemButton.h"
+#include "menus/OptionsMenu.h"
+#include "menus/Options_Controls.h"
+#include "menus/Options_Main.h"
 #include "menus/PauseMenu.h"
 #include "menus/Pause_Equip.h"
 #include "menus/Pause_Main.h"
@@ -42,6 +45,9 @@ void RegisterMenuComponents() {
   ComponentRegistry::Add<ButtonAnimSoundFX>("ButtonAnimSoundFX");
   ComponentRegistry::Add<CrossPlatformAnimator>("CrossPlatformAnimator");
   ComponentRegistry::Add<UIAnimatorTarget>("UIAnimatorTarget");
+  ComponentRegistry::Add<OptionsMenu>("OptionsMenu");
+  ComponentRegistry::Add<Options_Main>("Options_Main");
+  ComponentRegistry::Add<Options_Controls>("Options_Controls");
 }
 
 }  // namespace halvik

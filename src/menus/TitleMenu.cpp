@@ -15,6 +15,7 @@ void TitleMenu::Fields(FieldTable<TitleMenu>& t) {
   t.Add("fileMenu", &TitleMenu::fileMenu);                    // entity: panel 0
   t.Add("creditsMenu", &TitleMenu::creditsMenu);              // entity: panel 1
   t.Add("confirmDelete", &TitleMenu::confirmDelete);          // entity: panel 2
+  t.Add("optionsMenu", &TitleMenu::optionsMenu);              // entity: panel 3
 }
 
 bool TitleMenu::HandleMessage(std::string_view name, const MessageArg& arg) {
@@ -42,6 +43,7 @@ void TitleMenu::SetPanelID(int id) {
   if (fileMenu) fileMenu->SetActive(id == 0);
   if (creditsMenu) creditsMenu->SetActive(id == 1);
   if (confirmDelete) confirmDelete->SetActive(id == 2);
+  if (optionsMenu) optionsMenu->SetActive(id == 3);
   if (id == 0) menus::Select(fileMenuButton.get());
   if (id == 1) menus::Select(creditsMenuButton.get());
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The title scene's menu: shows one of its three panels (0 the save slots, 1 the credits,
-// 2 the delete confirmation). Its start ends the last play-through: the time scale goes back
+// The title scene's menu: shows one of its panels (0 the save slots, 1 the credits, 2 the
+// delete confirmation, 3 the Options screen). Its start ends the last play-through: the time scale goes back
 // to 1 and the persistent root (player, camera, HUD, menus) is destroyed.
 //
 // Data fields:
 //   "fileMenuButton", "creditsMenuButton"  {"entity": path} the buttons that take the focus
 //                                          when the slot list, the credits are shown
 //   "fileMenu", "creditsMenu", "confirmDelete"  {"entity": path} the three panels
+//   "optionsMenu"                          {"entity": path} the Options screen (MenuOptions)
 //
 // Button bindings: "SetPanelID" (int), "Quit".
 #include "platform/scene/Component.h"
@@ -21,6 +22,7 @@ class TitleMenu : public Component {
   Ref<Entity> fileMenu;
   Ref<Entity> creditsMenu;
   Ref<Entity> confirmDelete;
+  Ref<Entity> optionsMenu;
 
   static void Fields(FieldTable<TitleMenu>& t);
   bool HandleMessage(std::string_view name, const MessageArg& arg) override;

@@ -14,6 +14,7 @@ const bool registered = RegisterReset([] { PlayMusic::lastSongName.clear(); });
 AudioSource* MakeSource(Entity& e) {
   auto* src = e.AddComponent<AudioSource>();
   src->loop = true;
+  src->group = Audio::Group::Music;
   src->minDistance = 1;
   src->stream = true;  // minutes of music: decoded as it plays, never held whole
   // Only PlaySong starts a song: a source enabled again must not resume an old one.

@@ -1,11 +1,15 @@
 // The real game binary on the real assets with the input scripts in scripts/: a new game from
 // the title through the pause menu and the equipment screen back to the title, and the test
-// shop, the world-map save and the slot it leaves. Their screenshots go to the run's folder.
+// shop, the world-map save and the slot it leaves; every option set with the keyboard, then
+// with a pad, and a second run that plays with the rebound controls. Their screenshots go to
+// the run's folder.
 #include "platform/core/Files.h"
+#include "platform/input/InputBindings.h"
 #include "state/GameDataHolder.h"
 #include "state/SaveFormat.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -95,6 +99,63 @@ TEST_F(ScriptedRunTest, TheShopSellsAndTheWorldMapSaveIsListedOnTheTitle) {
   EXPECT_NEAR(nessa.currentPosition.x, 8.5f, 0.6f);
   ExpectShots({"r2_shop.png", "r2_bought.png", "r2_door.png", "r2_map.png", "r2_saved.png", "r2_title.png"});
 }
+
+// When a log line holding `text` was written: the seconds of its "[FRAME TIME]" stamp; -1 if none.
+double SecondsOf(const std::string& log, const std::string& text) {
+  const size_t at = log.find(text);
+  if (at == std::string::npos) return -1;
+  const size_t line = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
+  return std::stod(log.substr(log.find(' ', line) + 1));
+}
+
+// Every option set through the menus with one device, then a second run of the game: the
+// settings hold from the start and only the rebound key or button plays a slot.
+struct OptionsRun {
+  const char* device;
+  const char* first;
+  const char* again;
+  const char* changes;  // as the second run's start line describes the settings
+  const char* rebound;  // the log line of the rebinding
+  std::vector<std::pair<std::string, std::string>> submit;  // "bindings.json": Submit's lists
+};
+
+void PrintTo(const OptionsRun& r, std::ostream* os) { *os << r.device; }
+
+class OptionsRunTest : public ScriptedRunTest, public ::testing::WithParamInterface<OptionsRun> {};
+
+TEST_P(OptionsRunTest, EveryOptionIsSetThroughTheMenusAndHoldsAfterARestart) {
+  const OptionsRun& r = GetParam();
+  int status = 0;
+  std::string log = Run(r.first, "", &status);
+  ASSERT_EQ(status, 0) << log;
+  EXPECT_TRUE(Has(log, r.rebound)) << log;
+  // Each change took effect at once: the line after the last one names them all.
+  EXPECT_TRUE(Has(log, std::string("Settings: ") + r.changes)) << log;
+  EXPECT_FALSE(Has(log, "Scene loaded: Halvik_House1")) << "the menus' presses must not play a slot";
+
+  const auto bindings = nlohmann::json::parse(files::ReadText(dir_ / "data" / "bindings.json"));
+  for (const auto& [list, first] : r.submit) EXPECT_EQ(bindings["buttons"]["Submit"][list][0], first) << list;
+  EXPECT_NO_THROW(InputBindings::FromJson(bindings, "bindings.json"));  // the documented format
+
+  log = Run(r.again, "", &status);
+  ASSERT_EQ(status, 0) << log;
+  EXPECT_TRUE(Has(log, std::string(": ") + r.changes)) << log;  // "Settings from FILE: ..."
+  const double played = SecondsOf(log, "Scene loaded: Halvik_House1");
+  EXPECT_GE(played, 0.8) << "only the rebound press at 0.8 s plays the slot\n" << log;
+  EXPECT_TRUE(Has(log, "Saved file0.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, OptionsRunTest,
+    ::testing::Values(OptionsRun{"Keyboard", "OptionsKeyboard.script", "OptionsKeyboardAgain.script",
+                                 "music 50%, effects 70%, full screen, whole-pixel scaling off, on-screen controls on",
+                                 "Controls: Submit key bound to Q",
+                                 {{"keys", "Q"}, {"pad", "a"}}},
+                      OptionsRun{"Pad", "OptionsPad.script", "OptionsPadAgain.script",
+                                 "music 80%, effects 0%, window, whole-pixel scaling off, on-screen controls off",
+                                 "Controls: Submit pad button bound to Y",
+                                 {{"keys", "Return"}, {"pad", "y"}}}),
+    [](const auto& info) { return std::string(info.param.device); });
 
 }  // namespace
 }  // namespace halvik

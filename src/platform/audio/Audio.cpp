@@ -21,6 +21,7 @@ struct State {
   bool open = false;
   float master = 1;
   bool muted = false;
+  float groups[2] = {1, 1};  // by Audio::Group
   uint64_t nextSerial = 1;
   std::vector<uint64_t> owners;  // serial of the play that holds each channel, 0 when free
   uint64_t streamOwner = 0;      // serial of the play that holds the stream, 0 when free
@@ -35,6 +36,7 @@ State& S() {
 const bool resetRegistered = RegisterReset([] {
   S().master = 1;
   S().muted = false;
+  S().groups[0] = S().groups[1] = 1;
 });
 int MixVolume(float volume) {
   return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -83,6 +85,10 @@ void Audio::SetMasterVolume(float volume) { S().master = std::clamp(volume, 0.0f
 float Audio::masterVolume() { return S().master; }
 void Audio::SetMuted(bool muted) { S().muted = muted; }
 bool Audio::muted() { return S().muted; }
+void Audio::SetGroupVolume(Group group, float volume) {
+  S().groups[size_t(group)] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+float Audio::groupVolume(Group group) { return S().groups[size_t(group)]; }
 
 Audio::Voice Audio::Start(Mix_Chunk* chunk, int loops, float volume) {
   State& s = S();

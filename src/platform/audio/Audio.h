@@ -30,6 +30,12 @@ class Audio {
   static void SetMuted(bool muted);
   static bool muted();
 
+  // Each source plays through one group, whose volume 0..1 (the player's music and effects
+  // settings) applies on top of the master volume.
+  enum class Group { Effects, Music };
+  static void SetGroupVolume(Group group, float volume);
+  static float groupVolume(Group group);
+
   // A playing sound on one mixer channel. The serial tells whether the channel still belongs to
   // this play: a finished channel is handed to later sounds.
   struct Voice {

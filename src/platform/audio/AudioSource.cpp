@@ -42,6 +42,7 @@ void AudioSource::Fields(FieldTable<AudioSource>& t) {
   t.Add("minDistance", &AudioSource::minDistance);  // units, default 1
   t.Add("maxDistance", &AudioSource::maxDistance);  // units, default 500
   t.Add("stream", &AudioSource::stream);            // default false: the one streamed track (music)
+  t.Add("group", &AudioSource::group);              // "Effects" (default) or "Music"
 }
 
 void AudioSource::Awake() {
@@ -132,7 +133,7 @@ float AudioSource::time() const {
 
 float AudioSource::effectiveVolume() const {
   if (mute || Audio::muted()) return 0;
-  float v = std::clamp(volume, 0.0f, 1.0f) * Audio::masterVolume();
+  float v = std::clamp(volume, 0.0f, 1.0f) * Audio::masterVolume() * Audio::groupVolume(group);
   float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
   if (blend > 0)
     if (AudioListener* listener = AudioListener::main()) {

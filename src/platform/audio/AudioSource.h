@@ -14,6 +14,7 @@
 //   "maxDistance"  units, default 500: beyond it the sound gets no quieter
 //   "stream"       bool, default false: plays as the one streamed track (music), decoded while
 //                  it plays; starting another streamed source ends it
+//   "group"        "Effects" (default) or "Music": whose volume setting applies
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
@@ -34,6 +35,7 @@ class AudioSource : public Component {
   float minDistance = 1;
   float maxDistance = 500;
   bool stream = false;
+  Audio::Group group = Audio::Group::Effects;
 
   // Starts the clip from its beginning (again, when it already plays).
   void Play();
@@ -77,5 +79,7 @@ class AudioSource : public Component {
   bool voicePending_ = false;  // started while its samples were still being decoded
   float appliedVolume_ = -1;
 };
+
+HALVIK_ENUM_NAMES(Audio::Group, "Effects", "Music");
 
 }  // namespace halvik

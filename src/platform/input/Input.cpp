@@ -69,6 +69,9 @@ struct State {
 
   std::set<int> keys;  // SDL_Scancode held
   std::vector<Pad> pads;
+  std::set<int> scriptPad;  // SDL_GameControllerButton held by the script's pad
+  bool capturing = false;   // the next key or pad button goes to Captured(), not to the names
+  Input::Press captured;
   std::map<std::string, ButtonState, std::less<>> buttons;
   std::map<std::string, AxisState, std::less<>> axes;
   int smoothedFrame = -1;  // Time::frameCount the smoothing last advanced for
@@ -83,7 +86,8 @@ struct State {
 
   std::string pendingText, text;
   bool anyPending = false, anyDown = false;
-  bool mobile = false;
+  bool mobile = false;  // a phone or tablet, or --mobile
+  Input::OnScreenMode onScreenMode = Input::OnScreenMode::Auto;
 
   glm::ivec2 navDir{0}, nav{0};
   glm::vec2 navTimer{0};
@@ -98,15 +102,21 @@ State& S() {
 
 const bool registered = RegisterReset([] { Input::Reset(); });
 
-void EnsureBindings() {
+// What is held stays held: only the bindings change.
+void UseBindings(InputBindings bindings) {
   State& s = S();
-  if (s.bindingsLoaded) return;
-  s.bindings = InputBindings::LoadOrCreate();
+  s.bindings = std::move(bindings);
   s.bindingsLoaded = true;
+  auto buttons = std::move(s.buttons);
+  auto axes = std::move(s.axes);
   s.buttons.clear();
   s.axes.clear();
-  for (const auto& [name, b] : s.bindings.buttons) s.buttons[name];
-  for (const auto& [name, a] : s.bindings.axes) s.axes[name];
+  for (const auto& [name, b] : s.bindings.buttons) s.buttons[name] = buttons[name];
+  for (const auto& [name, a] : s.bindings.axes) s.axes[name] = axes[name];
+}
+
+void EnsureBindings() {
+  if (!S().bindingsLoaded) UseBindings(InputBindings::LoadOrCreate());
 }
 
 void WarnUnknown(std::string_view name) {
@@ -127,9 +137,11 @@ bool AnyKeyHeld(const std::vector<int>& keys) {
 }
 
 bool AnyPadHeld(const std::vector<int>& buttons) {
-  for (const Pad& p : S().pads)
-    for (int b : buttons)
+  for (int b : buttons) {
+    if (S().scriptPad.contains(b)) return true;
+    for (const Pad& p : S().pads)
       if (p.held.contains(b)) return true;
+  }
   return false;
 }
 
@@ -241,6 +253,36 @@ void PressButtonsBoundToPad(int button) {
     if (Contains(b.padButtons, button)) s.buttons[name].pressedSinceSample = true;
 }
 
+// A key going down, from the keyboard or the script. False when a capture took it.
+bool KeyPressed(int code) {
+  State& s = S();
+  if (s.capturing) {
+    s.capturing = false;
+    s.captured = {Input::Press::Device::Key, code};
+    return false;
+  }
+  s.keys.insert(code);
+  s.anyPending = true;
+  PressButtonsBoundTo(code);
+  return true;
+}
+
+// A pad button going down; `held` is that pad's set of held buttons.
+void PadPressed(std::set<int>& held, int button) {
+  State& s = S();
+  if (s.capturing) {
+    s.capturing = false;
+    s.captured = {Input::Press::Device::Pad, button};
+    return;
+  }
+  held.insert(button);
+  s.anyPending = true;
+  PressButtonsBoundToPad(button);
+  // A pad alone must be able to advance dialogue, which reads typed text.
+  auto submit = s.bindings.buttons.find("Submit");
+  if (submit != s.bindings.buttons.end() && Contains(submit->second.padButtons, button)) s.pendingText += '\n';
+}
+
 void OpenPad(int deviceIndex) {
   State& s = S();
   if (!SDL_IsGameController(deviceIndex)) return;
@@ -299,12 +341,10 @@ void HandleEvent(const SDL_Event& e) {
           Screenshots::Request();
           break;
         }
-        s.keys.insert(code);
-        s.anyPending = true;
-        PressButtonsBoundTo(code);
+        if (!KeyPressed(code)) break;
         if (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) s.pendingText += '\n';
       }
-      if (code == SDL_SCANCODE_BACKSPACE) s.pendingText += '\b';  // repeats, as in a text field
+      if (code == SDL_SCANCODE_BACKSPACE && s.keys.contains(code)) s.pendingText += '\b';  // repeats, as in a text field
       break;
     }
     case SDL_KEYUP: s.keys.erase(e.key.keysym.scancode); break;
@@ -356,15 +396,7 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
-      if (Pad* p = FindPad(e.cbutton.which)) {
-        p->held.insert(e.cbutton.button);
-        s.anyPending = true;
-        PressButtonsBoundToPad(e.cbutton.button);
-        // A pad alone must be able to advance dialogue, which reads typed text.
-        auto submit = s.bindings.buttons.find("Submit");
-        if (submit != s.bindings.buttons.end() && Contains(submit->second.padButtons, e.cbutton.button))
-          s.pendingText += '\n';
-      }
+      if (Pad* p = FindPad(e.cbutton.which)) PadPressed(p->held, e.cbutton.button);
       break;
     case SDL_CONTROLLERBUTTONUP:
       if (Pad* p = FindPad(e.cbutton.which)) p->held.erase(e.cbutton.button);
@@ -568,7 +600,10 @@ glm::vec2 Input::mouseScrollDelta() { return S().scroll; }
 const std::string& Input::inputString() { return S().text; }
 bool Input::anyKeyDown() { return S().anyDown; }
 glm::ivec2 Input::ScreenSize() { return Graphics::ScreenSize(); }
-bool Input::isMobile() { return S().mobile; }
+bool Input::isMobile() {
+  const State& s = S();
+  return s.onScreenMode == OnScreenMode::On || (s.onScreenMode == OnScreenMode::Auto && s.mobile);
+}
 
 void Input::SetMobile(bool on) {
   S().mobile = on;
@@ -585,18 +620,36 @@ bool Input::IsButtonName(std::string_view name) {
   return S().buttons.contains(name);
 }
 
-void Input::ReloadBindings() {
-  State& s = S();
-  s.bindingsLoaded = false;
-  auto buttons = s.buttons;
-  auto axes = s.axes;
+void Input::ReloadBindings() { UseBindings(InputBindings::LoadOrCreate()); }
+
+const InputBindings& Input::bindings() {
   EnsureBindings();
-  // What is held stays held: only the bindings changed.
-  for (auto& [name, b] : s.buttons)
-    if (auto old = buttons.find(name); old != buttons.end()) b = old->second;
-  for (auto& [name, a] : s.axes)
-    if (auto old = axes.find(name); old != axes.end()) a = old->second;
+  return S().bindings;
 }
+
+void Input::SetBindings(const InputBindings& bindings) { UseBindings(bindings); }
+
+void Input::BeginCapture() {
+  S().capturing = true;
+  S().captured = {};
+}
+
+void Input::EndCapture() { S().capturing = false; }
+
+bool Input::IsCapturing() { return S().capturing; }
+
+Input::Press Input::TakeCaptured() {
+  Press p = S().captured;
+  S().captured = {};
+  return p;
+}
+
+void Input::SetOnScreenMode(OnScreenMode mode) {
+  S().onScreenMode = mode;
+  if (!OnScreenControls::IsShown()) OnScreenControls::Update({}, Graphics::ScreenSize());
+}
+
+Input::OnScreenMode Input::onScreenMode() { return S().onScreenMode; }
 
 // --- script
 
@@ -635,6 +688,16 @@ void Input::ScriptPointer(bool down, glm::vec2 screenPoint) {
   } else {
     TouchUp(kScriptContact, screenPoint);
   }
+}
+
+void Input::ScriptKey(int scancode, bool down) {
+  if (down) KeyPressed(scancode);
+  else S().keys.erase(scancode);
+}
+
+void Input::ScriptPadButton(int button, bool down) {
+  if (down) PadPressed(S().scriptPad, button);
+  else S().scriptPad.erase(button);
 }
 
 void Input::ScriptType(std::string_view text) {

@@ -15,6 +15,8 @@
 
 namespace halvik {
 
+class InputBindings;
+
 class Input {
  public:
   // Smoothed like a classic engine axis: keys and d-pad move the value at `sensitivity` units
@@ -41,8 +43,8 @@ class Input {
   static const std::string& inputString();  // text typed this frame; Enter reads "\n", Backspace "\b"
   static bool anyKeyDown();                 // any key, pad button, pointer button or script press this frame
   static glm::ivec2 ScreenSize();           // drawable pixels
-  static bool isMobile();                   // a phone or tablet, or --mobile: the on-screen controls are shown
-  static void SetMobile(bool on);
+  static bool isMobile();                   // the on-screen controls are shown (see OnScreenMode)
+  static void SetMobile(bool on);           // a phone or tablet, or --mobile
 
   // Fed by an input script or a test; acts exactly like the real device: a press is seen at the
   // next frame as GetButtonDown, a press and release before that frame as one tap.
@@ -50,6 +52,8 @@ class Input {
   static void ScriptAxis(std::string_view name, float value);  // an analog stick; 0 lets go
   static void ScriptPointer(bool down, glm::vec2 screenPoint); // a touch: drives the pointer and on-screen controls
   static void ScriptType(std::string_view text);               // typed text, seen next frame
+  static void ScriptKey(int scancode, bool down);              // one key of the keyboard
+  static void ScriptPadButton(int button, bool down);          // one button of a game pad
 
   // Installs the Engine::Phase::Input hook (sampling), the on-screen controls' drawing
   // (OnScreenControls) and the F12 screenshot (Screenshots). Each frame the input hook polls SDL events (quit,
@@ -64,6 +68,27 @@ class Input {
   static bool IsButtonName(std::string_view name);
   // Reads the bindings file again (after a player edited it).
   static void ReloadBindings();
+  // The bindings in use, and new ones taking effect at once (the caller saves them).
+  static const InputBindings& bindings();
+  static void SetBindings(const InputBindings& bindings);
+
+  // Rebinding: after BeginCapture the next key (not F11 or F12) or pad button pressed goes to
+  // TakeCaptured instead of the named buttons, so it neither presses nor holds anything.
+  struct Press {
+    enum class Device { None, Key, Pad };
+    Device device = Device::None;
+    int code = -1;  // SDL_Scancode or SDL_GameControllerButton
+    explicit operator bool() const { return device != Device::None; }
+  };
+  static void BeginCapture();
+  static void EndCapture();  // gives up waiting
+  static bool IsCapturing();
+  static Press TakeCaptured();  // the captured press once, then none
+
+  // The on-screen controls: Auto shows them on phones and tablets (and with --mobile).
+  enum class OnScreenMode { Auto, On, Off };
+  static void SetOnScreenMode(OnScreenMode mode);
+  static OnScreenMode onScreenMode();
 
   // One frame's sampling, as the Input hook runs it.
   static void Sample();

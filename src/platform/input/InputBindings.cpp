@@ -204,6 +204,16 @@ json InputBindings::ToJson() const {
 
 std::string InputBindings::ToText() const { return ToJson().dump(2) + "\n"; }
 
+void InputBindings::Save() const { DataFolder::WriteText(kFileName, ToText()); }
+
+std::string InputBindings::KeyName(int scancode) { return halvik::KeyName(scancode); }
+int InputBindings::KeyCode(const std::string& name) {
+  const int c = halvik::KeyCode(name);
+  return c == SDL_SCANCODE_UNKNOWN ? -1 : c;
+}
+std::string InputBindings::PadButtonName(int button) { return halvik::PadButtonName(button); }
+int InputBindings::PadButtonCode(const std::string& name) { return halvik::PadButtonCode(name); }
+
 InputBindings InputBindings::LoadOrCreate() {
   std::string where;
   try {

@@ -46,6 +46,14 @@ class InputBindings {
   static InputBindings FromJson(const nlohmann::json& json, const std::string& where);
   nlohmann::json ToJson() const;
   std::string ToText() const;  // the file's text, indented
+  // Writes the file (atomically); throws FileError.
+  void Save() const;
+
+  // Names as the file writes them; -1 for a name that is no key or pad button.
+  static std::string KeyName(int scancode);
+  static int KeyCode(const std::string& name);
+  static std::string PadButtonName(int button);
+  static int PadButtonCode(const std::string& name);
 };
 
 }  // namespace halvik

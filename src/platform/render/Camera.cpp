@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/ResetHooks.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
@@ -19,6 +20,11 @@ std::vector<Camera*>& Cameras() {
 }
 
 }  // namespace
+
+bool Camera::wholePixelScaling = true;
+namespace {
+const bool resetRegistered = RegisterReset([] { Camera::wholePixelScaling = true; });
+}
 
 const float Camera::kDefaultFieldOfView = float(2.0 * std::atan(5.625 / 10.0) * 180.0 / 3.14159265358979323846);
 
@@ -52,7 +58,7 @@ Camera* Camera::main() {
 }
 
 float Camera::effectiveFieldOfView() const {
-  if (!pixelPerfect) return fieldOfView;
+  if (!pixelPerfect || !wholePixelScaling) return fieldOfView;
   // Units visible in the height at the reference distance, then the nearest whole scale.
   constexpr float kReference = 10.0f;
   float visible = 2 * kReference * std::tan(glm::radians(fieldOfView) * 0.5f);

@@ -23,6 +23,9 @@ class Camera : public Component {
   // Keeps pixel art crisp at any window size: the view is widened or narrowed a little so that
   // at 10 units away one world unit covers a whole number of 16-pixel multiples on screen.
   bool pixelPerfect = true;
+  // The player's setting over every camera's pixelPerfect: off, the view keeps its field of
+  // view exactly and art pixels may differ by one screen pixel. Class-wide, default true.
+  static bool wholePixelScaling;
   float nearClipPlane = 0.3f;               // units
   float farClipPlane = 1000.0f;             // units
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};  // the screen is cleared to it

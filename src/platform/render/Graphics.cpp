@@ -255,12 +255,16 @@ void Graphics::Present() {
 
 void Graphics::OnResized() {}
 
-void Graphics::ToggleFullscreen() {
+void Graphics::ToggleFullscreen() { SetFullscreen(!S().fullscreen); }
+
+void Graphics::SetFullscreen(bool on) {
   State& s = S();
-  if (!s.window) return;
-  s.fullscreen = !s.fullscreen;
-  SDL_SetWindowFullscreen(s.window, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  s.fullscreen = on;  // kept headless too, so a run without a window reports what it was asked
+  if (s.window && SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warningf("Full screen could not be {}: {}", on ? "entered" : "left", SDL_GetError());
 }
+
+bool Graphics::IsFullscreen() { return S().fullscreen; }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
   SDL_Renderer* r = Renderer();

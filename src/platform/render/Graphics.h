@@ -65,6 +65,9 @@ class Graphics {
   static bool lastFrameShown();
   static void OnResized();
   static void ToggleFullscreen();
+  // Full screen at the desktop's resolution, or the window.
+  static void SetFullscreen(bool on);
+  static bool IsFullscreen();
 
   // PNG of what the last frame drew; false with a log line on failure.
   static bool SaveScreenshot(const std::string& path);

@@ -152,8 +152,10 @@ void EventSystem::Process() {
   glm::ivec2 nav = Input::NavigationDown();
   if (nav.x != 0 || nav.y != 0) {
     Selectable* current = currentSelected();
-    Selectable* next = current ? current->FindSelectable(glm::vec2(nav)) : FirstNavigable();
-    if (next) SetSelectedGameObject(&next->entity());
+    if (!current || !current->OnMove(nav)) {
+      Selectable* next = current ? current->FindSelectable(glm::vec2(nav)) : FirstNavigable();
+      if (next) SetSelectedGameObject(&next->entity());
+    }
   }
   if (Input::GetButtonDown("Submit"))
     if (Selectable* sel = currentSelected()) sel->Press();

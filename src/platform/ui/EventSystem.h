@@ -3,7 +3,8 @@
 // - the pointer moving onto an interactable button selects it; a press and release over the
 //   same button presses it; a drag inside a scroll view scrolls it instead;
 // - Input::NavigationDown() moves the selection to the nearest selectable in that direction
-//   (with nothing selected, to the highest one on screen);
+//   (with nothing selected, to the highest one on screen), unless the selected one uses the
+//   move itself (Selectable::OnMove);
 // - "Submit" presses the selected button.
 #include "platform/scene/Entity.h"
 

@@ -10,6 +10,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Stepper.h"
 
 namespace halvik {
 
@@ -23,6 +24,7 @@ void RegisterUIComponents() {
   ComponentRegistry::Add<RectMask2D>("RectMask2D");
   ComponentRegistry::Add<ScrollRect>("ScrollRect");
   ComponentRegistry::Add<LayoutGroup>("LayoutGroup");
+  ComponentRegistry::Add<Stepper>("Stepper");
 }
 
 }  // namespace halvik

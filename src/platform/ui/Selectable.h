@@ -55,6 +55,9 @@ class Selectable : public Component {
   virtual void OnPointerUp() { pressed_ = false; }
   // A click or Submit while selected.
   virtual void Press() {}
+  // Navigation while selected: true when it used the move itself (a stepper's left and right)
+  // rather than letting the selection move on.
+  virtual bool OnMove(glm::ivec2 /*direction*/) { return false; }
   // Sets the target graphic's tint for the current state.
   void UpdateVisual();
 
