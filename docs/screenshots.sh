@@ -49,3 +49,5 @@ shot dialogue 'on "Talk (\\\\c[2]Valdric" +4.5 screenshot docs/dialogue.png\non 
 shot battle 'on "Scene loaded: WorldMap" +0.5 axis Horizontal 1\non "Scene loaded: BattleDesert" +0.1 axis Horizontal 0\non "Scene loaded: BattleDesert" +1.2 axis Horizontal 1\nat 8 press Fire1\nat 8.1 release Fire1\nat 8.3 screenshot docs/battle.png\nat 9 quit\n' 1 WorldMap 28.5 16.2 10 2=1
 # A menu: the pause menu on the world map.
 shot menu 'on "Scene loaded: WorldMap" +1.5 press Pause\nat 2.6 release Pause\nat 3.5 screenshot docs/menu.png\nat 4 quit\n' 0 WorldMap 9.5 25.2 6 2=1
+# The Options screen from the pause menu on the world map (Options is the sixth button).
+shot options 'on "Scene loaded: WorldMap" +1.5 press Pause\nat 2.6 release Pause\nat 3.0 axis Vertical -1\nat 3.1 axis Vertical 0\nat 3.2 axis Vertical -1\nat 3.3 axis Vertical 0\nat 3.4 axis Vertical -1\nat 3.5 axis Vertical 0\nat 3.6 axis Vertical -1\nat 3.7 axis Vertical 0\nat 3.8 axis Vertical -1\nat 3.9 axis Vertical 0\nat 4.2 press Submit\nat 4.3 release Submit\nat 4.6 axis Horizontal -1\nat 4.7 axis Horizontal 0\nat 5 screenshot docs/options.png\nat 5.2 quit\n' 0 WorldMap 9.5 25.2 6 2=1

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace halvik {
 namespace {
@@ -204,7 +205,20 @@ json InputBindings::ToJson() const {
 
 std::string InputBindings::ToText() const { return ToJson().dump(2) + "\n"; }
 
-void InputBindings::Save() const { DataFolder::WriteText(kFileName, ToText()); }
+void InputBindings::Save() const {
+  // A file the game could not read is the player's own work: it is kept beside the new one.
+  if (DataFolder::Exists(kFileName)) {
+    try {
+      FromJson(json::parse(DataFolder::ReadText(kFileName), nullptr, true, /*ignore_comments=*/true), kFileName);
+    } catch (const std::exception&) {
+      std::error_code ec;
+      std::filesystem::copy_file(DataFolder::PathOf(kFileName), DataFolder::PathOf(kBackupName),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+      if (!ec) Log::Warningf("Kept a copy of the unreadable {} as {}", kFileName, kBackupName);
+    }
+  }
+  DataFolder::WriteText(kFileName, ToText());
+}
 
 std::string InputBindings::KeyName(int scancode) { return halvik::KeyName(scancode); }
 int InputBindings::KeyCode(const std::string& name) {

@@ -34,6 +34,7 @@ struct AxisBinding {
 class InputBindings {
  public:
   static constexpr const char* kFileName = "bindings.json";
+  static constexpr const char* kBackupName = "bindings.json.bak";
 
   std::map<std::string, AxisBinding, std::less<>> axes;
   std::map<std::string, ButtonBinding, std::less<>> buttons;
@@ -46,7 +47,8 @@ class InputBindings {
   static InputBindings FromJson(const nlohmann::json& json, const std::string& where);
   nlohmann::json ToJson() const;
   std::string ToText() const;  // the file's text, indented
-  // Writes the file (atomically); throws FileError.
+  // Writes the file (atomically); an existing file that does not read is first copied to
+  // kBackupName. Throws FileError.
   void Save() const;
 
   // Names as the file writes them; -1 for a name that is no key or pad button.

@@ -71,6 +71,7 @@ bool Graphics::Init(const GraphicsConfig& config, std::string* error) {
   State& s = S();
   if (s.initialised) return true;
   s.config = config;
+  s.fullscreen = false;  // a new window opens as a window
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     Shutdown();

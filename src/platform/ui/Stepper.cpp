@@ -67,7 +67,7 @@ void Stepper::Press() {
   }
   const UIRect r = ScreenRect();
   const float x = r.size().x > 0 ? (pointerAt_.x - r.min.x) / r.size().x : 1.0f;
-  Step(x < 1.0f / 3.0f ? -1 : 1);
+  Step(x < 0.5f ? -1 : 1);
 }
 
 }  // namespace halvik

@@ -1,7 +1,8 @@
 #pragma once
 // A setting with a few values in a row, such as a volume or "Window / Full screen": the
 // selection rests on it; left and right (keys, pad, stick) step the value, Submit steps it on,
-// a click or tap on its left third steps it back and elsewhere on. `value` runs 0..count-1.
+// a click or tap on its left half steps it back, on its right half on. `value` runs
+// 0..count-1.
 //
 // Data fields (and those of Selectable):
 //   "value"       int, default 0

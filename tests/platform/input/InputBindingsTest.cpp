@@ -4,6 +4,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputBindings.h"
+#include "platform/input/OnScreenControls.h"
 
 #include <nlohmann/json.hpp>
 
@@ -100,6 +101,85 @@ TEST_F(BindingsTest, ReloadPicksUpAnEditedFile) {
   Input::ReloadBindings();
   EXPECT_TRUE(JumpFrom(SDL_SCANCODE_F));
   EXPECT_FALSE(JumpFrom(SDL_SCANCODE_SPACE));
+}
+
+TEST_F(BindingsTest, ACaptureTakesTheNextKeyOrPadButtonInsteadOfItsNames) {
+  Input::BeginCapture();
+  Key(SDL_SCANCODE_ESCAPE, true);  // Pause and Cancel
+  Step();
+  EXPECT_FALSE(Input::GetButton("Pause"));
+  EXPECT_FALSE(Input::GetButtonDown("Cancel"));
+  EXPECT_FALSE(Input::IsCapturing());
+  Input::Press p = Input::TakeCaptured();
+  EXPECT_EQ(p.device, Input::Press::Device::Key);
+  EXPECT_EQ(p.code, SDL_SCANCODE_ESCAPE);
+  EXPECT_FALSE(Input::TakeCaptured());  // once
+  Key(SDL_SCANCODE_ESCAPE, false);
+  Step();
+  // Only the one press: the next is the player's again.
+  EXPECT_TRUE(JumpFrom(SDL_SCANCODE_SPACE));
+
+  Input::BeginCapture();
+  Input::ScriptPadButton(SDL_CONTROLLER_BUTTON_START, true);
+  Step();
+  EXPECT_FALSE(Input::GetButton("Pause"));
+  p = Input::TakeCaptured();
+  EXPECT_EQ(p.device, Input::Press::Device::Pad);
+  EXPECT_EQ(p.code, SDL_CONTROLLER_BUTTON_START);
+  Input::ScriptPadButton(SDL_CONTROLLER_BUTTON_START, false);
+
+  // Given up, nothing is taken.
+  Input::BeginCapture();
+  Input::EndCapture();
+  EXPECT_FALSE(JumpFrom(SDL_SCANCODE_Q));
+  EXPECT_TRUE(JumpFrom(SDL_SCANCODE_Z));
+  EXPECT_FALSE(Input::TakeCaptured());
+}
+
+TEST_F(BindingsTest, NewBindingsTakeEffectAtOnceAndWhatIsHeldStaysHeld) {
+  Input::ScriptButton("Fire1", true);
+  Step();
+  InputBindings b = InputBindings::Defaults();
+  b.buttons["Jump"].keys = {SDL_SCANCODE_Q};
+  Input::SetBindings(b);
+  Step();
+  EXPECT_TRUE(Input::GetButton("Fire1"));
+  EXPECT_TRUE(JumpFrom(SDL_SCANCODE_Q));
+  EXPECT_FALSE(JumpFrom(SDL_SCANCODE_SPACE));
+  Input::ScriptButton("Fire1", false);
+  // The scripted pad's buttons press what they are bound to.
+  Input::ScriptPadButton(SDL_CONTROLLER_BUTTON_A, true);
+  Step();
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  Input::ScriptPadButton(SDL_CONTROLLER_BUTTON_A, false);
+  Step();
+  EXPECT_FALSE(Input::GetButton("Jump"));
+}
+
+TEST_F(BindingsTest, TheOnScreenControlsShowAsTheSettingSays) {
+  struct Case {
+    Input::OnScreenMode mode;
+    bool handheld, shown;
+  };
+  for (Case c : {Case{Input::OnScreenMode::Auto, false, false}, Case{Input::OnScreenMode::Auto, true, true},
+                 Case{Input::OnScreenMode::On, false, true}, Case{Input::OnScreenMode::Off, true, false}}) {
+    Input::SetMobile(c.handheld);
+    Input::SetOnScreenMode(c.mode);
+    EXPECT_EQ(Input::isMobile(), c.shown) << int(c.mode) << " " << c.handheld;
+    EXPECT_EQ(OnScreenControls::IsShown(), c.shown) << int(c.mode) << " " << c.handheld;
+  }
+}
+
+TEST_F(BindingsTest, SavingOverAFileThatDoesNotReadKeepsItAsABackup) {
+  const std::string broken = R"({"buttons": {"Jump": {"keys": ["Spce"]}}})";
+  Restart(broken);
+  InputBindings::Defaults().Save();
+  EXPECT_EQ(DataFolder::ReadText(InputBindings::kBackupName), broken);
+  EXPECT_EQ(nlohmann::json::parse(DataFolder::ReadText(InputBindings::kFileName)), InputBindings::Defaults().ToJson());
+  // A good file is simply replaced.
+  DataFolder::Delete(InputBindings::kBackupName);
+  InputBindings::Defaults().Save();
+  EXPECT_FALSE(DataFolder::Exists(InputBindings::kBackupName));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/CanvasGroup.h"
 #include "UIFixture.h"
+#include "platform/ui/Stepper.h"
 
 namespace halvik {
 namespace {
@@ -192,6 +193,56 @@ TEST_F(SelectionTest, TouchesOnTheOnScreenControlsAreNotUIPresses) {
 
 TEST_F(SelectionTest, ABindingToAMissingEntityIsADataError) {
   EXPECT_THROW(Prefabs::Instantiate("BadBinding", Vec3(0)), DataError);
+}
+
+TEST_F(SelectionTest, AStepperTakesLeftAndRightAndTheHalfOfItThatIsTapped) {
+  Canvas* canvas = MakeCanvas();
+  Entity* root = &canvas->entity();
+  Button* above = MakeButton(root, "Above", {0, 100});
+  auto* rt = MakeRect(root, "Volume", Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), {0, 0}, {300, 60});
+  rt->entity().AddComponent<Image>();
+  auto* stepper = rt->entity().AddComponent<Stepper>();
+  stepper->count = 5;
+  stepper->wrap = false;
+  Button* right = MakeButton(root, "Right", {300, 0});
+  int changes = 0;
+  stepper->onValueChanged.AddListener([&] { ++changes; });
+  Step();
+  stepper->SetValueWithoutNotify(2);
+  EXPECT_EQ(changes, 0);
+  EventSystem::SetSelectedGameObject(&stepper->entity());
+
+  // Left and right step it, and the selection stays; up and down move on as usual.
+  Navigate("Horizontal", 1);
+  Navigate("Horizontal", 1);
+  Navigate("Horizontal", 1);  // no wrap: stays at the last value
+  EXPECT_EQ(stepper->value, 4);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(EventSystem::currentSelected(), stepper);
+  EXPECT_NE(EventSystem::currentSelected(), right);
+  Navigate("Horizontal", -1);
+  EXPECT_EQ(stepper->value, 3);
+  Navigate("Vertical", 1);
+  EXPECT_EQ(EventSystem::currentSelected(), above);
+
+  // A tap on the left half steps back, on the right half on; Submit steps on.
+  const UIRect r = RectTransform::ScreenRectOf(stepper->entity());
+  Tap({r.min.x + r.size().x * 0.2f, r.center().y});
+  EXPECT_EQ(stepper->value, 2);
+  Tap({r.min.x + r.size().x * 0.8f, r.center().y});
+  EXPECT_EQ(stepper->value, 3);
+  PressButton("Submit");
+  EXPECT_EQ(stepper->value, 4);
+
+  // Wrapping choices come round; a stepper that cannot be pressed keeps its value.
+  stepper->choices = {"Auto", "On", "Off"};
+  stepper->wrap = true;
+  stepper->SetValueWithoutNotify(2);
+  PressButton("Submit");
+  EXPECT_EQ(stepper->value, 0);
+  stepper->interactable = false;
+  stepper->Step(1);
+  EXPECT_EQ(stepper->value, 0);
 }
 
 }  // namespace
