@@ -224,7 +224,13 @@ def tile_back(p, theme, variant=0):
         c.rect(3, 3, 3, 4, glyph)
         c.rect(10, 10, 12, 10, glyph)
         c.rect(10, 11, 10, 12, glyph)
-    elif theme in ("castle", "cave", "mountain", "ice", "harbour", "desert"):
+    elif theme == "cave":  # bare rock in lumps
+        for y in range(T):
+            for x in range(T):
+                lump = noise(x // 4 + (y // 5) * 3, y // 5, 39)
+                edge = noise(x // 2, y // 2, 40) > 0.86
+                c.put(x, y, shade(base, 0.55 if edge else 0.75 + 0.35 * lump))
+    elif theme in ("castle", "mountain", "ice", "harbour", "desert"):
         for y in range(T):
             for x in range(T):
                 row = y // 8
@@ -310,8 +316,13 @@ def tile_decoA(p, theme):
         trunk(c, hexc(p["wood"]), 1.8)
         for y in (3, 9, 13):
             c.rect(7, y, 8, y, hexc(p["accent"]))
-    elif theme == "mountain":   # a wind-bent pine's trunk, or bare rock
-        trunk(c, hexc(p["wood"]), 0.6)
+    elif theme == "mountain":   # a spire of bare rock
+        rock = hexc(p["rock"])
+        for y in range(T):
+            half = 3 + int(2 * noise(0, y // 3, 44))
+            c.rect(8 - half, y, 7 + half, y, shade(rock, 0.85 + 0.2 * noise(1, y, 45)))
+            c.put(8 - half, y, shade(rock, 1.25))
+            c.put(7 + half, y, shade(rock, 0.6))
     elif theme == "river":   # a mooring post with rope
         c.rect(6, 0, 9, T - 1, hexc(p["wood"]))
         c.rect(6, 0, 6, T - 1, shade(hexc(p["wood"]), 1.3))
@@ -355,9 +366,14 @@ def tile_decoA(p, theme):
 
 def tile_canopy(p, theme):
     c = Canvas(T, T)
-    if theme in ("village", "forest", "woods", "snow", "mountain"):
+    if theme == "mountain":  # the spire's snowy top
+        rock = hexc(p["rock"])
+        c.tri([(3, T), (13, T), (8, 3)], rock)
+        c.tri([(5, 9), (11, 9), (8, 3)], hexc("#ffffff"))
+        c.rect(3, 13, 12, 13, hexc("#ffffff"))
+    elif theme in ("village", "forest", "woods", "snow"):
         leaf = hexc(p["leaf"])
-        if theme in ("snow", "mountain"):  # pine
+        if theme == "snow":  # pine
             for y in range(T):
                 half = 1 + (y % 8)
                 c.rect(8 - half, y, 8 + half - 1, y, shade(leaf, 0.9 + 0.2 * noise(0, y, 5)))

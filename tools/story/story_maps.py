@@ -522,7 +522,7 @@ g.fill(46, 1, 48, 2, ".")
 for x in (12, 26, 38, 60):
     g.put(x, 6, "*")
 g.ledge(24, 5, 5).ledge(52, 5, 3).ledge(56, 7, 4).ledge(64, 9, 4).put(67, 3, "L")
-g.tree(4, 3, 3).tree(21, 3, 3).tree(62, 3, 3)    # wind-bent pines on the way up
+g.pillar(4, 3, 2).pillar(21, 3, 1).pillar(62, 3, 3)   # spires of bare rock on the way up
 g.at(8, 4, enemy("FuzzyEnemy")).at(18, 3, enemy("ScorpionEnemy")).at(34, 8, enemy("WaspEnemy"))
 g.at(42, 4, enemy("FuzzyEnemy")).at(68, 3, enemy("ScorpionEnemy"))
 g.at(40, 3, chest(8, "3", 1)).at(65, 10, upgrade(4, True))
