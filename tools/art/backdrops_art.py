@@ -3,11 +3,14 @@
 
     python3 tools/art/backdrops_art.py [--check]
 
-Writes assets/sprites/sky_<place>_<layer>.png, 160 x 90 each (eight screen pixels per art
-pixel at 720 lines), repeating sideways without a seam. A place's layers are the three of
-the SkyLayers template, set per map object (SkyRenderer.layers): "base" is opaque and stands
-still (the sky and the far land), the others are drawn over it and drift (clouds, smoke,
-snow, rain). tools/story/story_maps.py names each area's layers (SKIES there).
+Writes assets/sprites/sky_<place>_<layer>.png, 160 x 80 each (nine screen pixels per art
+pixel at 720 lines), repeating sideways without a seam. They are drawn 90 high and lose their
+top ten rows: at eight times or less the renderer would keep a screen-sized enlarged copy of
+each layer (several MB apiece), at nine it draws them scaled. A place has two of the SkyLayers
+template's layers, set per map object (SkyRenderer.layers): "base" is opaque and stands still
+(the sky and the far land), "1" is drawn over it and drifts (clouds, smoke, snow, rain: one
+drifting layer, as the sky is composed again whenever a layer moves).
+tools/story/story_maps.py names each area's layers (SKIES there).
 """
 import math
 import os
@@ -18,6 +21,7 @@ import pngart
 from pngart import SPRITES, Canvas, hexc, mix, shade
 
 W, H = 160, 90
+CROP = 10  # rows cut off the top of every layer
 
 
 def gradient(stops):
@@ -71,6 +75,17 @@ def blobs(seed, count, y_range, size, color, puffs=5):
     return c
 
 
+def over(a, b):
+    """Layer b painted over a (both kept in a): several things drifting together as one layer,
+    so the sky is composed again only as often as one layer moves."""
+    for y in range(H):
+        for x in range(W):
+            p = b.px[y][x]
+            if p[3]:
+                a.blend(x, y, p)
+    return a
+
+
 def specks(seed, count, color, y_range=(0, H), length=1, slant=0):
     """Dots or short streaks scattered over a clear layer: snow, ash, embers, rain."""
     rng = random.Random(seed)
@@ -101,7 +116,7 @@ def house_row(c, base_y, seed, wall, roof, light=None, every=14):
 
 def burning_woods():
     """Smoke over the burning woods: a dark orange sky, the glow of the fire on the horizon,
-    charred trunks against it; smoke drifting in two layers, ash and embers in the nearer."""
+    charred trunks against it; smoke drifting over it with ash and embers in it."""
     c = gradient([(0, "#2a1410"), (40, "#7a2e14"), (70, "#d8601a"), (89, "#ff9a3a")])
     ridge(c, 66, [(3, 2, 0), (2, 5, 1)], hexc("#3a1a12"))
     rng = random.Random(5)
@@ -113,12 +128,10 @@ def burning_woods():
     ridge(c, 78, [(2, 3, 2), (1.5, 7, 0)], hexc("#1e0e0a"))
     smoke = blobs(21, 9, (10, 55), 9, hexc("#3a2a26", 170))
     near = blobs(22, 6, (4, 40), 12, hexc("#1e1614", 140))
-    for layer in (near,):
-        for x, y, col in ((x, y, col) for x, y, col in specks_list(23, 45, hexc("#ff8a2a"))):
-            layer.put(x, y, col)
-        for x, y, col in specks_list(24, 30, hexc("#9a9088")):
-            layer.put(x, y, col)
-    return [c, smoke, near]
+    # Ash and embers only where the smoke is: the clear rows below cost nothing to draw.
+    for x, y, col in specks_list(23, 45, hexc("#ff8a2a")) + specks_list(24, 30, hexc("#9a9088")):
+        near.put(x, 4 + y % 52, col)
+    return [c, over(smoke, near)]
 
 
 def specks_list(seed, count, color):
@@ -142,7 +155,7 @@ def green_woods():
 
 
 def frozen_land():
-    """The Frozen Land: a pale, overcast sky, white ranges, snow falling in two layers."""
+    """The Frozen Land: a pale, overcast sky, white ranges, snow drifting over them."""
     c = gradient([(0, "#9aaec8"), (50, "#d0dcea"), (89, "#eef2f8")])
     peaks(c, 62, [(10, 20), (45, 26), (80, 18), (118, 28), (150, 16)], hexc("#a8b8d0"), hexc("#ffffff"))
     ridge(c, 70, [(3, 3, 0), (2, 8, 2)], hexc("#dfe8f4"))
@@ -150,14 +163,14 @@ def frozen_land():
     for x in range(0, W, 9):   # a far line of pines
         for y in range(8):
             c.rect(x - y // 3, 72 + y, x + y // 3, 72 + y, hexc("#6a8aa0"))
-    snow1 = specks(41, 120, hexc("#ffffff"))
-    snow2 = specks(42, 60, hexc("#ffffff", 200), length=2)
-    return [c, snow1, snow2]
+    snow = over(specks(41, 90, hexc("#ffffff"), y_range=(CROP, 58)),
+                specks(42, 45, hexc("#ffffff", 200), (CROP, 56), length=2))
+    return [c, snow]
 
 
 def mountain():
     """High on Tazor's mountain: a deep, cold sky, other summits standing out of a sea of
-    cloud below, thin streaks of wind-blown cloud drifting."""
+    cloud below, thin streaks of wind-blown cloud drifting past."""
     c = gradient([(0, "#1a2450"), (35, "#3a5a9a"), (70, "#9ac0e8"), (89, "#c8e0f4")])
     for x, y, col in specks_list(50, 30, hexc("#e8f0ff")):   # the last stars up high
         c.put(x, y % 26, col)
@@ -171,8 +184,8 @@ def mountain():
             wisps.put((x + i) % W, y, hexc("#ffffff", 150))
             if i % 3:
                 wisps.put((x + i + 2) % W, y + 1, hexc("#e0ecff", 110))
-    sea = blobs(52, 10, (78, 88), 8, hexc("#f4f8ff", 240))
-    return [c, wisps, sea]
+    over(c, blobs(52, 10, (78, 88), 8, hexc("#f4f8ff", 240)))   # the sea of cloud lies still
+    return [c, wisps]
 
 
 def river_town():
@@ -201,7 +214,7 @@ def river_town():
 
 def drowned_harbour():
     """Ismere: a grey-green storm sky over the sea, the drowned town's towers and a broken
-    lighthouse standing in the water, rain in two layers."""
+    lighthouse standing in the water, storm clouds and rain driving over them."""
     c = gradient([(0, "#2a3434"), (40, "#5a6e6a"), (66, "#8aa09a")])
     c.rect(0, 66, W - 1, H - 1, hexc("#8aa09a"))
     ruins = hexc("#3a4a4a")
@@ -224,8 +237,8 @@ def drowned_harbour():
     for x, y, col in specks_list(74, 36, hexc("#6a8a86")):   # whitecaps
         c.rect(x, 70 + y % 19, x + 3, 70 + y % 19, col)
     storm = blobs(72, 8, (2, 30), 11, hexc("#1e2626", 200))
-    rain = specks(73, 110, hexc("#b8d0d0", 150), length=4, slant=0)
-    return [c, storm, rain]
+    rain = specks(73, 80, hexc("#b8d0d0", 150), (CROP, 54), length=4)
+    return [c, over(storm, rain)]
 
 
 def desert():
@@ -244,12 +257,12 @@ def desert():
 
 
 PLACES = {  # place: (drawing, number of layers it draws)
-    "burning": (burning_woods, 3),
+    "burning": (burning_woods, 2),
     "woods": (green_woods, 2),
-    "frozen": (frozen_land, 3),
-    "mountain": (mountain, 3),
+    "frozen": (frozen_land, 2),
+    "mountain": (mountain, 2),
     "river": (river_town, 2),
-    "harbour": (drowned_harbour, 3),
+    "harbour": (drowned_harbour, 2),
     "desert": (desert, 2),
 }
 LAYERS = ["base", "1", "2"]
@@ -265,7 +278,9 @@ def main():
         layers = draw()
         assert len(layers) == count, place
         for name, layer in zip(names(place), layers):
-            pngart.save_png(os.path.join(SPRITES, name + ".png"), layer)
+            out = Canvas(W, H - CROP)
+            out.px = layer.px[CROP:]
+            pngart.save_png(os.path.join(SPRITES, name + ".png"), out)
     return pngart.finish()
 
 
