@@ -1,6 +1,7 @@
 #include "menus/OptionsMenu.h"
 
 #include "platform/input/Input.h"
+#include "platform/input/OnScreenControls.h"
 #include "platform/scene/Entity.h"
 
 namespace halvik {
@@ -18,7 +19,13 @@ bool OptionsMenu::HandleMessage(std::string_view name, const MessageArg& arg) {
   return table.Call(*this, name, arg) || Component::HandleMessage(name, arg);
 }
 
-void OptionsMenu::OnEnable() { SetPanelID(0); }
+void OptionsMenu::OnEnable() {
+  controlsWereHidden_ = OnScreenControls::IsHidden();
+  OnScreenControls::SetHidden(true);
+  SetPanelID(0);
+}
+
+void OptionsMenu::OnDisable() { OnScreenControls::SetHidden(controlsWereHidden_); }
 
 void OptionsMenu::Update() {
   if (Input::GetButtonDown("Cancel")) Back();

@@ -9,6 +9,7 @@
 #include "menus/Settings.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/InputBindings.h"
+#include "platform/input/OnScreenControls.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Stepper.h"
 
@@ -131,6 +132,7 @@ TEST_F(OptionsTest, EachSettingTakesEffectAtOnceAndIsSaved) {
   EXPECT_FALSE(Camera::wholePixelScaling);
   Setting("OnScreen")->Step(1);
   EXPECT_TRUE(Input::isMobile());
+  EXPECT_FALSE(OnScreenControls::IsShown());  // not over the screen's own buttons
   Setting("OnScreen")->Step(1);
   EXPECT_FALSE(Input::isMobile());
 
@@ -147,6 +149,9 @@ TEST_F(OptionsTest, EachSettingTakesEffectAtOnceAndIsSaved) {
   Step();
   EXPECT_FALSE(title->Find("Options")->activeSelf());
   EXPECT_TRUE(title->Find("FileMenu")->activeSelf());
+  Setting("OnScreen")->SetValueWithoutNotify(1);
+  Input::SetOnScreenMode(Input::OnScreenMode::On);
+  EXPECT_TRUE(OnScreenControls::IsShown());  // back once the screen is left
 }
 
 TEST_F(OptionsTest, AFullScreenLeftByF11IsShownAsTheWindowWhenTheOptionsOpen) {

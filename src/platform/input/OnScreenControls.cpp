@@ -181,6 +181,8 @@ void OnScreenControls::SetHidden(bool hidden) {
   if (!IsShown()) Update({}, {1280, 720});
 }
 
+bool OnScreenControls::IsHidden() { return S().hidden; }
+
 bool OnScreenControls::IsShown() { return Input::isMobile() && !S().hidden; }
 
 bool OnScreenControls::Covers(glm::vec2 point, glm::ivec2 screen) {

@@ -26,6 +26,7 @@ class OnScreenControls {
   // The layer is shown while Input::isMobile() and not hidden here (a scene such as the world
   // map, or a cut-scene, may hide it). Hidden, it neither draws nor feeds the axes.
   static void SetHidden(bool hidden);
+  static bool IsHidden();
   static bool IsShown();
 
   // Where a control sits on a screen of `screen` pixels: its centre (bottom-left origin) and
