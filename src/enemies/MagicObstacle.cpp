@@ -1,6 +1,7 @@
 #include "enemies/MagicObstacle.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 
@@ -29,6 +30,7 @@ void MagicObstacle::Damage(const DamageMessage& msg) {
 }
 
 void MagicObstacle::BreakMe() {
+  Log::Infof("{} breaks", entity().name);
   if (deathSound) {
     Camera* cam = Camera::main();
     AudioSource::PlayClipAtPoint(deathSound, cam ? cam->transform().position() : transform().position());

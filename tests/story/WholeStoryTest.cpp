@@ -97,5 +97,31 @@ TEST(WholeStoryTest, Part05_GoblinsCastleToNessa) {
   EXPECT_EQ(p.slot["locks"].get<std::string>().substr(0, 4), "1111");
 }
 
+TEST(WholeStoryTest, Part06_ToTheFrozenLand) {
+  Part p = PlayPart("06_ToTheFrozenLand", "05_GoblinsCastleToNessa", 180);
+  EXPECT_EQ(p.played.status, 0) << p.played.log;
+  EXPECT_TRUE(p.played.InOrder({"Scene loaded: WorldMap", "Encounter!  ", "Scene loaded: Battle", "Scene loaded: WorldMap",
+                                "Exit \"Frozen Land\"", "Scene loaded: FrozenLand1", kTalk + "\\c[2]Nessa",
+                                "Saved file0.dat"}))
+      << p.played.log;
+  ASSERT_TRUE(p.slot.is_object());
+  EXPECT_EQ(Story(p.slot), 6);
+  EXPECT_EQ(Nessa(p.slot)["currentScene"], "FrozenLand1");
+}
+
+TEST(WholeStoryTest, Part07_FrozenLand) {
+  Part p = PlayPart("07_FrozenLand", "06_ToTheFrozenLand", 300);
+  EXPECT_EQ(p.played.status, 0) << p.played.log;
+  EXPECT_TRUE(p.played.InOrder({"Scene loaded: FrozenLand1", "Treasure 7 opened", "ObstacleIce breaks",
+                                "Scene loaded: FrozenLand2", "ObstacleIce breaks", "FrozenLand2_Altar.xml", "Key 5 taken",
+                                "Scene loaded: FrozenLand1", "ObstacleIce breaks", "Scene loaded: WorldMap",
+                                "Saved file0.dat"}))
+      << p.played.log;
+  ASSERT_TRUE(p.slot.is_object());
+  EXPECT_EQ(Story(p.slot), 7);  // "Obtained Key Of Zeth!"
+  EXPECT_EQ(Nessa(p.slot)["currentScene"], "WorldMap");
+  EXPECT_EQ(p.slot["gameVars"][TEMPLE_KEYS], 1);  // the Key of Zeth, for Tazor's gate
+}
+
 }  // namespace
 }  // namespace halvik
