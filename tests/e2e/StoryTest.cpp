@@ -12,12 +12,24 @@ namespace {
 using namespace story;
 using StoryTest = StoryRun;
 
+// Each area loads cleanly in strict mode and plays its place's theme.
 TEST_F(StoryTest, EveryStoryAreaLoadsWithoutADataError) {
-  for (const char* scene :
-       {"Halvik_House1", "Halvik", "HalvikForest", "HalvikTemple1", "HalvikTemple2", "HalvikTemple3", "CastleValdric1",
-        "WorldMap", "GoblinCastle1", "GoblinCastle2", "GoblinCastle3", "FrozenLand1", "FrozenLand2", "DragonMountain1",
-        "DragonMountain2", "Morrow", "MorrowCave1", "MorrowCave2", "Ismere1", "Ismere2", "BattleGrass", "BattleDesert",
-        "BattleForest", "BattleSnow", "EndOfBeta"}) {
+  const std::pair<const char*, const char*> areas[] = {
+      {"Halvik_House1", "Music_Village"},    {"Halvik", "Music_Village"},
+      {"HalvikForest", "Music_BurningWoods"}, {"HalvikTemple1", "Music_Caves"},
+      {"HalvikTemple2", "Music_Caves"},      {"HalvikTemple3", "Music_Caves"},
+      {"CastleValdric1", "Music_CastleValdric"}, {"WorldMap", "Music_WorldMap"},
+      {"GoblinCastle1", "Music_GoblinCastle"}, {"GoblinCastle2", "Music_GoblinCastle"},
+      {"GoblinCastle3", "Music_GoblinCastle"}, {"FrozenLand1", "Music_FrozenLand"},
+      {"FrozenLand2", "Music_FrozenLand"},   {"DragonMountain1", "Music_Mountain"},
+      {"DragonMountain2", "Music_Mountain"}, {"Morrow", "Music_Morrow"},
+      {"MorrowCave1", "Music_Caves"},        {"MorrowCave2", "Music_Caves"},
+      {"Ismere1", "Music_Harbour"},          {"Ismere2", "Music_Harbour"},
+      {"BattleGrass", "Music_Battle"},       {"BattleDesert", "Music_Battle"},
+      {"BattleForest", "Music_Battle"},      {"BattleSnow", "Music_Battle"},
+      {"EndOfBeta", nullptr},  // its canvas plays Music_Ending itself
+  };
+  for (auto [scene, theme] : areas) {
     std::string cmd = "timeout 60 " + Quote(HALVIK_EXE) + " --headless --strict --frames 30 --scene " + scene +
                       " --data-dir " + Quote((dir_ / "data").string()) + " --log " + Quote((dir_ / "area.txt").string()) +
                       " >/dev/null 2>&1";
@@ -27,6 +39,7 @@ TEST_F(StoryTest, EveryStoryAreaLoadsWithoutADataError) {
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << scene << "\n" << log;
     EXPECT_EQ(log.find("<color=red>"), std::string::npos) << scene << "\n" << log;
     EXPECT_NE(log.find(std::string("Scene loaded: ") + scene), std::string::npos) << scene;
+    if (theme) EXPECT_NE(log.find(std::string("Music: ") + theme + "\n"), std::string::npos) << scene << " plays " << theme;
   }
 }
 
