@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/scene/Layers.h"
 #include "player/DamageMessage.h"
 #include "player/GameObjectPool.h"

@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
+#include "platform/scene/FieldTable.h"
 
 #include <glm/geometric.hpp>
 

@@ -14,7 +14,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "player/DamageMessage.h"
 
 namespace halvik {

@@ -1,6 +1,7 @@
 #include "enemies/EnemyHealth.h"
 
 #include "platform/core/Log.h"
+#include "platform/scene/FieldTable.h"
 #include "player/GameObjectPool.h"
 
 #include <string>

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ResetHooks.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "state/VarsDB.h"
 
 namespace halvik {

@@ -1,5 +1,7 @@
 #include "enemies/FuzzyEnemy.h"
 
+#include "platform/scene/FieldTable.h"
+
 #include <cmath>
 
 namespace halvik {

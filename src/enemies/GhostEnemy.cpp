@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
+#include "platform/scene/FieldTable.h"
 #include "player/GameObjectPool.h"
 
 namespace halvik {

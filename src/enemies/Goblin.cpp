@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "player/GameObjectPool.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/tween/Tween.h"
 
 #include <algorithm>

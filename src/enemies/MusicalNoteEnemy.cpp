@@ -1,8 +1,12 @@
 #include "enemies/MusicalNoteEnemy.h"
 
+#include "platform/scene/FieldTable.h"
+
 #include <cmath>
 
 namespace halvik {
+
+void MusicalNoteEnemy::Fields(FieldTable<MusicalNoteEnemy>& t) { t.Inherit<Enemy>(); }
 
 Routine MusicalNoteEnemy::MainRoutine() {
   co_await WaitForFixedUpdate();

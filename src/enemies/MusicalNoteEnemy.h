@@ -7,7 +7,7 @@ namespace halvik {
 
 class MusicalNoteEnemy : public Enemy {
  public:
-  static void Fields(FieldTable<MusicalNoteEnemy>& t) { t.Inherit<Enemy>(); }
+  static void Fields(FieldTable<MusicalNoteEnemy>& t);
   Routine MainRoutine() override;
   void PlayerCollision(const Collision2D& collision) override { TurnOnSideContact(collision); }
   void DefaultCollision(const Collision2D& collision) override { TurnOnSideContact(collision); }

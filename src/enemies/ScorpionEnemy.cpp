@@ -1,5 +1,6 @@
 #include "enemies/ScorpionEnemy.h"
 
+#include "platform/scene/FieldTable.h"
 #include "player/GameObjectPool.h"
 
 #include <cmath>

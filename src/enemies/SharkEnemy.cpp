@@ -3,6 +3,7 @@
 #include "enemies/BossSupport.h"
 #include "events/DialogueHandler.h"
 #include "platform/core/Random.h"
+#include "platform/scene/FieldTable.h"
 #include "player/GameObjectPool.h"
 #include "state/VarsDB.h"
 

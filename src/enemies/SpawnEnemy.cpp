@@ -3,6 +3,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/FieldTable.h"
 #include "player/GameObjectPool.h"
 
 #include <string>

@@ -8,7 +8,7 @@
 //   "minTimer", "maxTimer"  seconds, defaults 50 and 80: range of the interval
 //   "enemyID"               int, default 0: index of the area's enemy pool
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

@@ -1,7 +1,9 @@
 #include "enemies/SpikerEnemy.h"
 
 #include "platform/physics/Physics2D.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/scene/Layers.h"
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 

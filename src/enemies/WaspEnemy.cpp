@@ -1,5 +1,7 @@
 #include "enemies/WaspEnemy.h"
 
+#include "platform/scene/FieldTable.h"
+
 #include <glm/geometric.hpp>
 
 namespace halvik {

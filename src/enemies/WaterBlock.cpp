@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/FieldTable.h"
 #include "player/GameObjectPool.h"
 #include "player/PlayerMovement.h"
 

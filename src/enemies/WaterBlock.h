@@ -10,7 +10,7 @@
 //   "dontMove"         bool, default false: no bobbing
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/scene/Prefabs.h"
 #include "player/PlayerHealth.h"
 

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FieldTable.h"
 
 #include <glm/gtc/constants.hpp>
 

@@ -14,7 +14,7 @@
 //   "activeOnStart"  bool, default true: whether the entity stays active after registering
 //   "applyGravity"   bool, default false: fall on every frame tick
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <deque>
 #include <string>

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ResetHooks.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -47,25 +48,7 @@ void DialogueHandler::Fields(FieldTable<DialogueHandler>& t) {
   t.Add("flashImage", &DialogueHandler::flashImage);                    // entity: full-screen image
   t.Add("toBattleImage", &DialogueHandler::toBattleImage);              // entity: battle picture
   t.Add("message", &DialogueHandler::message);                          // entity: the text label
-  // [{"entity": path}, ...]: the choice buttons in answer order. Each entry is resolved into
-  // its own place in the list once the prefab is whole.
-  t.Add("choiceOverlays", [](DialogueHandler& h, const Json& j, FieldContext& ctx) {
-    if (!j.is_array()) throw FieldError("expects a list of {\"entity\": \"path\"}");
-    h.choiceOverlays.assign(j.size(), Ref<Entity>());
-    std::vector<Ref<Entity>>* list = &h.choiceOverlays;
-    FieldContext* c = &ctx;
-    for (size_t i = 0; i < j.size(); ++i) {
-      const Json& item = j[i];
-      if (!item.is_object() || !item.contains("entity") || !item["entity"].is_string())
-        throw FieldError("expects a list of {\"entity\": \"path\"}");
-      std::string path = item["entity"].get<std::string>();
-      ctx.deferred.push_back([list, i, path, c] {
-        Entity* e = ResolveEntityPath(path, *c);
-        if (!e) throw FieldError("no such entity \"" + path + "\"");
-        (*list)[i] = e;
-      });
-    }
-  });
+  t.Add("choiceOverlays", &DialogueHandler::choiceOverlays);  // [{"entity": path}, ...]: the choice buttons in answer order
 }
 
 void DialogueHandler::StartEvent(const TextAsset& file) {

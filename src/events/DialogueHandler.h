@@ -17,7 +17,7 @@
 #include "events/VariableTable.h"
 #include "platform/scene/Component.h"
 #include "platform/render/Color.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <memory>
 #include <string>

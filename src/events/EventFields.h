@@ -2,7 +2,7 @@
 // The stored fields of a command, visited in declared order. The event file reader and writer
 // walk the same list, so a field added to a command is read and written in one place.
 #include "events/Choice.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/scene/Transform.h"
 
 #include <cstdint>

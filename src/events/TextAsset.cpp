@@ -5,6 +5,7 @@
 #include "platform/core/Resources.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 

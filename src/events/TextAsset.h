@@ -1,6 +1,6 @@
 #pragma once
 // A text asset: an event file's name (for errors) and its text.
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/FieldTable.h"
 
 namespace halvik {
 

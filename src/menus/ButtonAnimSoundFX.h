@@ -10,7 +10,7 @@
 //   "highlightedAction"  string, default "": a message sent to the own entity on hover
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <string>
 

@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "player/PlayerHealth.h"
 #include "state/GameDataHolder.h"
 #include "menus/MenuSupport.h"

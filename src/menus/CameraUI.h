@@ -19,7 +19,7 @@
 // Button bindings: "GoToArea", "ShowShop".
 #include "platform/anim/Animator.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/OnScreenControls.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"

@@ -13,7 +13,7 @@
 //                    while the on-screen layer is not shown
 #include "platform/anim/Animator.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <string>
 

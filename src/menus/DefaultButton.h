@@ -3,7 +3,7 @@
 // so a keyboard or pad can work a menu at once, also while the game is paused. The default
 // button that became active last wins.
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

@@ -4,6 +4,7 @@
 #include "menus/Title_Credits.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"

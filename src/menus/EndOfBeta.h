@@ -15,7 +15,7 @@
 // Button bindings: "ReturnToTitle".
 #include "events/TextAsset.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/Label.h"
 
 namespace halvik {

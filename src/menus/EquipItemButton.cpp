@@ -1,5 +1,6 @@
 #include "menus/EquipItemButton.h"
 
+#include "platform/scene/FieldTable.h"
 #include "state/ItemDB.h"
 #include "menus/MenuSupport.h"
 #include "menus/Pause_Equip.h"

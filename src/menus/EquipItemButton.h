@@ -6,7 +6,7 @@
 //   "itemID"  item character, default "0"
 //   "label"   {"entity": path} the entry's Label
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/Label.h"
 
 namespace halvik {

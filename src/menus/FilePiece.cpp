@@ -1,4 +1,6 @@
 #include "menus/FilePiece.h"
+#include <nlohmann/json.hpp>
+#include "platform/scene/FieldTable.h"
 
 namespace halvik {
 

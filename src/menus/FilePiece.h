@@ -1,7 +1,7 @@
 #pragma once
 // One save slot's row on the title: its story title and its caption ("File 1").
 // In data: {"fileStory": {"entity": path}, "fileID": {"entity": path}}, both labels.
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/Label.h"
 
 namespace halvik {

@@ -1,6 +1,7 @@
 #include "menus/ItemToBuy.h"
 
 #include "state/ItemDB.h"
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 

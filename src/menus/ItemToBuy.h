@@ -1,7 +1,7 @@
 #pragma once
 // One ware of a shop: which item, how many one purchase gives, and its price in gold.
 // In data: {"itemID": "5", "itemCount": 3, "price": 25}.
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <cstdint>
 

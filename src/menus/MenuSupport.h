@@ -2,7 +2,6 @@
 // Small helpers the menus share: the persistent root, padded numbers, labels and buttons that
 // may be missing in data.
 #include "platform/scene/Entity.h"
-#include "platform/scene/FieldTable.h"
 
 #include <string>
 #include <string_view>
@@ -30,15 +29,6 @@ Label* LabelOf(Entity* entity);
 
 // Gives the UI selection to an entity (null clears it).
 void Select(Entity* entity);
-
-// Reads [{"entity": path}, ...] into `list` in place: each reference is resolved into its own
-// element once the prefab is whole (the list is sized first and not resized afterwards).
-template <class T>
-void ReadRefList(std::vector<Ref<T>>& list, const Json& j, FieldContext& ctx) {
-  if (!j.is_array()) throw FieldError("expects a list of {\"entity\": \"path\"}");
-  list.assign(j.size(), Ref<T>());
-  for (size_t i = 0; i < j.size(); ++i) ReadValue(j[i], list[i], ctx);
-}
 
 }  // namespace menus
 }  // namespace halvik

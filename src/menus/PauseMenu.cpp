@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "player/PlayerMovement.h"
 #include "menus/Pause_Equip.h"
 

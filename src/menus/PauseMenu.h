@@ -17,7 +17,7 @@
 // linking the ui library.
 #include "platform/core/ResetHooks.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

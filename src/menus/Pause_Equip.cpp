@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "state/GameDataHolder.h"
 #include "state/ItemDB.h"
 #include "menus/EquipItemButton.h"

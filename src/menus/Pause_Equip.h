@@ -16,7 +16,7 @@
 //
 // Button bindings: "StartEquip" (int hand), "EquipItem" (int slot, -1 for none).
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/scene/Prefabs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

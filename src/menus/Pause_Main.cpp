@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/scene/SceneManager.h"
 #include "player/CameraMovement.h"
 #include "state/GameDataHolder.h"

@@ -9,7 +9,7 @@
 //
 // Button bindings: "SaveGame", "ReturnToGame", "QuitGame".
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "menus/PauseMenu.h"

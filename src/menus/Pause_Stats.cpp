@@ -1,5 +1,6 @@
 #include "menus/Pause_Stats.h"
 
+#include "platform/scene/FieldTable.h"
 #include "state/GameDataHolder.h"
 #include "state/VarsDB.h"
 #include "menus/MenuSupport.h"

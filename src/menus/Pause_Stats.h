@@ -10,7 +10,7 @@
 //
 // Button bindings: "ShowStats" (int: 0 Nessa, 1 Corwin).
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/Label.h"
 
 namespace halvik {

@@ -6,7 +6,7 @@
 // Data fields:
 //   "scrollSpeed"  float, default 10: share of the way covered per real second
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider2D.h"
 #include "menus/CameraUI.h"
 #include "menus/ShopMenu.h"
+#include "platform/scene/FieldTable.h"
 
 namespace halvik {
 

@@ -6,7 +6,7 @@
 //   "itemsToBuy"  [{"itemID": "1", "itemCount": 1, "price": 10}, ...] the wares
 //   "itemTimer"   float, seconds, default 0: time left before it opens the shop again
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "menus/ItemToBuy.h"
 
 #include <vector>

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/FieldTable.h"
 #include "state/GameDataHolder.h"
 #include "state/ItemDB.h"
 #include "menus/MenuSupport.h"
@@ -15,15 +16,10 @@
 namespace halvik {
 
 void ShopMenu::Fields(FieldTable<ShopMenu>& t) {
-  // Lists of references are read in place, so each resolves into its own element.
-  t.Add("buttonRoots", [](ShopMenu& m, const Json& j, FieldContext& ctx) {  // entities: line buttons
-    menus::ReadRefList(m.buttonRoots, j, ctx);
-  });
+  t.Add("buttonRoots", &ShopMenu::buttonRoots);            // entities: line buttons
   t.Add("confirmBuyButton", &ShopMenu::confirmBuyButton);  // entity
   t.Add("cancelBuyButton", &ShopMenu::cancelBuyButton);    // entity
-  t.Add("itemLabels", [](ShopMenu& m, const Json& j, FieldContext& ctx) {  // Labels, one per line
-    menus::ReadRefList(m.itemLabels, j, ctx);
-  });
+  t.Add("itemLabels", &ShopMenu::itemLabels);              // Labels, one per line
   t.Add("itemDescription", &ShopMenu::itemDescription);    // Label
   t.Add("boughtItemSnd", &ShopMenu::boughtItemSnd);        // sound path; none: silent
 }

@@ -20,7 +20,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ResetHooks.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/Label.h"
 #include "menus/ItemToBuy.h"
 

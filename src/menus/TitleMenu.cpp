@@ -6,6 +6,7 @@
 #include "platform/scene/Engine.h"
 #include "menus/MenuSupport.h"
 #include "menus/PauseMenu.h"
+#include "platform/scene/FieldTable.h"
 
 namespace halvik {
 

@@ -11,7 +11,7 @@
 //
 // Button bindings: "SetPanelID" (int), "Quit".
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

@@ -4,7 +4,7 @@
 // Button bindings: "ConfirmDelete", "ReturnToMain".
 #include "platform/core/ResetHooks.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

@@ -1,5 +1,7 @@
 #include "menus/Title_Credits.h"
 
+#include "platform/scene/FieldTable.h"
+
 namespace halvik {
 
 void Title_Credits::Fields(FieldTable<Title_Credits>& t) {

@@ -9,7 +9,7 @@
 // Button bindings: "OffsetPage" (int: +1 forward, -1 back).
 #include "events/TextAsset.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/Label.h"
 
 #include <string>

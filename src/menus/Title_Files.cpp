@@ -3,6 +3,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/scene/SceneManager.h"
 #include "state/GameDataHolder.h"
 #include "state/SaveError.h"
@@ -14,6 +15,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 

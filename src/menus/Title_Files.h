@@ -13,7 +13,7 @@
 //
 // Button bindings: "PlayFile" (int slot), "DeleteFile" (int slot).
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "menus/FilePiece.h"
 
 #include <string>

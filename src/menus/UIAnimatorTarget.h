@@ -5,7 +5,7 @@
 #include "platform/render/Color.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

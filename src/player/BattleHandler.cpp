@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "player/EncounterRegions.h"
 
 #include <string>

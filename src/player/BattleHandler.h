@@ -6,7 +6,7 @@
 // Data fields:
 //   "enemyDatabase"  list of enemy prefabs; a group's entries index it
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/scene/Prefabs.h"
 
 #include <vector>

@@ -5,6 +5,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/scene/Layers.h"
 #include "player/GameObjectPool.h"
 #include "state/GameDataHolder.h"

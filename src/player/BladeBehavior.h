@@ -11,7 +11,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "player/DamageMessage.h"
 #include "player/ItemMSG.h"
 

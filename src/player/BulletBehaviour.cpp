@@ -6,6 +6,7 @@
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/scene/Layers.h"
 #include "state/GameDataHolder.h"
 

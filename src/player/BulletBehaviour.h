@@ -16,7 +16,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "player/DamageMessage.h"
 #include "player/ItemMSG.h"
 

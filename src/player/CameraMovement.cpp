@@ -6,6 +6,7 @@
 #include "platform/core/ResetHooks.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/scene/SceneManager.h"
 #include "player/TileBounds.h"
 #include "state/GameDataHolder.h"

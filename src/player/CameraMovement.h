@@ -12,7 +12,7 @@
 //                   the player's children named "Nessa" and "Corwin"
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <string>
 #include <string_view>

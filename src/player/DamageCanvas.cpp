@@ -1,5 +1,6 @@
 #include "player/DamageCanvas.h"
 
+#include "platform/scene/FieldTable.h"
 #include "platform/tween/Tween.h"
 
 namespace halvik {

@@ -6,7 +6,7 @@
 // Data fields:
 //   "textObj"  {"entity": path} the Label that shows the text
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/Label.h"
 
 #include <string>

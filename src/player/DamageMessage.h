@@ -1,7 +1,7 @@
 #pragma once
 // The record every attacker sends with the message "Damage": how much, of which element, and
 // which way the target is pushed.
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <cstdint>
 

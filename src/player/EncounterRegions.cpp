@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/ResetHooks.h"
+#include "platform/scene/FieldTable.h"
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 

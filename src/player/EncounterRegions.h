@@ -8,7 +8,7 @@
 //                         [[0, -1, 2], ...]; each entry indexes the battle area's
 //                         enemyDatabase, -1 leaves that spawn point empty
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <optional>
 #include <vector>

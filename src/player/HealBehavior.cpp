@@ -1,6 +1,7 @@
 #include "player/HealBehavior.h"
 
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "player/DamageMessage.h"
 #include "player/GameObjectPool.h"
 #include "player/PlayerHealth.h"

@@ -8,7 +8,7 @@
 //   "healHP"  int hit points restored, default 0 (none)
 //   "healMP"  int magic points restored, default 0 (none)
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "player/ItemMSG.h"
 
 namespace halvik {

@@ -4,7 +4,7 @@
 //   0: +2 hit-point upgrades   1: +2 magic upgrades   2: +1 of each
 // The hero is refilled to the new maxima and the panel shrinks away over a real second.
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/ResetHooks.h"
 #include "platform/core/Time.h"
+#include "platform/scene/FieldTable.h"
 #include "player/GameObjectPool.h"
 #include "state/GameDataHolder.h"
 

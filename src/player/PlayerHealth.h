@@ -11,7 +11,7 @@
 #include "platform/render/Color.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "player/DamageMessage.h"
 
 namespace halvik {

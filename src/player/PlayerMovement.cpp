@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneManager.h"
 #include "player/CameraMovement.h"
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <cwctype>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 

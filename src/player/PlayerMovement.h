@@ -26,7 +26,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/scene/Prefabs.h"
 #include "platform/scene/Tilemap.h"
 #include "player/WorldMapTile.h"

@@ -1,5 +1,6 @@
 #include "player/ShotBurst.h"
 
+#include "platform/scene/FieldTable.h"
 #include "player/BulletBehaviour.h"
 
 namespace halvik {

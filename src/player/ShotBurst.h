@@ -7,7 +7,7 @@
 // Data fields:
 //   "lifeTime"  seconds until every shot still flying is switched off, default 3
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "player/ItemMSG.h"
 
 #include <vector>

@@ -8,7 +8,7 @@
 #include "platform/physics/Bounds.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <string>
 

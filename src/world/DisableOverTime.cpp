@@ -1,6 +1,7 @@
 #include "world/DisableOverTime.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/scene/FieldTable.h"
 
 namespace halvik {
 

@@ -6,7 +6,7 @@
 //   "lifeTime"             seconds, default 1
 //   "animTriggerOnEnable"  animation trigger set on activation, default "" (none)
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <string>
 

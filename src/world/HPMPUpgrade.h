@@ -9,7 +9,7 @@
 //   "upgradeSound"  sound path, default none (silent)
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

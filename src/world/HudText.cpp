@@ -4,6 +4,7 @@
 #include "platform/scene/Engine.h"
 
 #include <typeindex>
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 

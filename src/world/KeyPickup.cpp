@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/scene/FieldTable.h"
 #include "state/GameDataHolder.h"
 #include "world/PickupSupport.h"
 #include "world/SceneVars.h"

@@ -3,6 +3,7 @@
 #include "platform/core/ResetHooks.h"
 #include "platform/core/Time.h"
 #include "platform/render/Material.h"
+#include "platform/scene/FieldTable.h"
 
 namespace halvik {
 

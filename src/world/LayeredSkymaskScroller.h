@@ -7,7 +7,7 @@
 //   "baseLayerStartingSpeed" 0, "layer1StartingSpeed" 0.1, "layer2StartingSpeed" -0.1,
 //   "baseLayerStartingAngle" 0, "layer1StartingAngle" 0, "layer2StartingAngle" 180
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

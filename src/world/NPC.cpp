@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "state/GameDataHolder.h"
 #include "world/BoilerRoot.h"
 

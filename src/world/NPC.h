@@ -11,7 +11,7 @@
 //   "timer"                   seconds of silence left, default 0
 #include "events/TextAsset.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

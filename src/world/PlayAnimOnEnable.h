@@ -7,7 +7,7 @@
 //   "anim"           {"entity": path}: the Animator to drive, default the entity's own
 //   "disappearTime"  seconds, default 0
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <string>
 

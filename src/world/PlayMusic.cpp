@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/ResetHooks.h"
+#include "platform/scene/FieldTable.h"
 
 namespace halvik {
 

@@ -2,8 +2,10 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/FieldTable.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 

@@ -2,6 +2,7 @@
 
 #include "events/DialogueHandler.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/scene/FieldTable.h"
 #include "world/TeleportData.h"
 
 namespace halvik {

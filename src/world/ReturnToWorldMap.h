@@ -11,7 +11,7 @@
 // linking the world library.
 #include "platform/core/ResetHooks.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

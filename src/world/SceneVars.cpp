@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "player/GameObjectPool.h"
 #include "state/GameDataHolder.h"
 #include "state/VarsDB.h"

@@ -1,6 +1,7 @@
 #include "world/ShowForStory.h"
 
 #include "platform/render/Renderer.h"
+#include "platform/scene/FieldTable.h"
 #include "state/VarsDB.h"
 
 namespace halvik {

@@ -9,7 +9,7 @@
 //   "from"     shown from this value on, default 0
 //   "until"    hidden from this value on, default 1000000
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <string>
 

@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include <set>
+#include <nlohmann/json.hpp>
+#include "platform/scene/FieldTable.h"
 
 namespace halvik {
 

@@ -6,7 +6,7 @@
 //
 // A missing key keeps the command's default; an unknown key is a data error.
 #include "events/DialogueTeleportActor.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <memory>
 #include <vector>

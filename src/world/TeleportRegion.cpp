@@ -5,6 +5,7 @@
 #include "platform/core/ResetHooks.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 #include "player/PlayerMovement.h"
 #include "state/GameDataHolder.h"
 #include "world/HudText.h"

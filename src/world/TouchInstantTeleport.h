@@ -5,7 +5,7 @@
 //   "teleportCommand"  list of teleports [{"sceneToMoveTo": ..., "positionToMoveTo": [x, y, z],
 //                      "trans": "Instant" | "Fade" | "SwordShield"}, ...]
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "world/TeleportData.h"
 
 #include <vector>

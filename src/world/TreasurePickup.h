@@ -9,7 +9,7 @@
 //   "getKeySound"  sound path, default none
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <thread>
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 namespace {

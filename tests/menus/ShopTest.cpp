@@ -5,6 +5,7 @@
 #include "menus/CameraUI.h"
 #include "menus/ShopKeep.h"
 #include "menus/ShopMenu.h"
+#include <nlohmann/json.hpp>
 
 namespace halvik::test {
 namespace {

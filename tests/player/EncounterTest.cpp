@@ -14,6 +14,7 @@
 #include "world/ReturnToWorldMap.h"
 
 #include <set>
+#include <nlohmann/json.hpp>
 
 namespace halvik::test {
 namespace {

@@ -9,6 +9,7 @@
 #include "menus/ShopMenu.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace halvik::test {
 namespace {

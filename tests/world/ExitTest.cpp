@@ -7,6 +7,7 @@
 #include "WorldTestSupport.h"
 
 #include "player/PlayerMovement.h"
+#include <nlohmann/json.hpp>
 
 namespace halvik::test {
 namespace {

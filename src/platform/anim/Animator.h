@@ -51,7 +51,7 @@
 // "OnAnimatorSprite" (const Sprite*) and "OnAnimatorColor" (Color) to its entity instead.
 #include "platform/anim/AnimatorController.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <string>
 #include <string_view>

@@ -11,6 +11,8 @@
 #include <initializer_list>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include "platform/scene/Messages.h"
 
 namespace halvik {
 namespace {

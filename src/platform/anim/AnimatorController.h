@@ -2,13 +2,14 @@
 // The parsed form of an animation state machine file (assets/anims/NAME.json); the format is
 // described at the top of Animator.h. One controller is shared by every animator using it.
 #include "platform/render/Color.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/scene/Messages.h"
 
 namespace halvik {
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <unordered_map>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 namespace {

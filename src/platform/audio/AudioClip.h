@@ -2,7 +2,7 @@
 // A sound asset: a name, a length in seconds and, once a device is open, its decoded samples.
 // Clips load by asset path ("Audio/TextScroll", "snd/Thunder"), trying .wav then .ogg, and
 // are cached, so every caller of one path shares one clip.
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <filesystem>
 #include <future>

@@ -5,6 +5,7 @@
 #include "platform/core/ResetHooks.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "platform/physics/BoxCollider2D.h"
 
+#include "platform/scene/FieldTable.h"
+
 namespace halvik {
 
 void BoxCollider2D::Fields(FieldTable<BoxCollider2D>& t) {

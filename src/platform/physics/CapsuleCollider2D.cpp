@@ -1,5 +1,7 @@
 #include "platform/physics/CapsuleCollider2D.h"
 
+#include "platform/scene/FieldTable.h"
+
 #include <algorithm>
 
 namespace halvik {

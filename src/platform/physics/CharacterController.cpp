@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/FieldTable.h"
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>

@@ -4,7 +4,7 @@
 // Box2D body: nothing pushes it, triggers do not see it. Motion along z passes freely, so an
 // actor may turn about y and walk "into" the screen.
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

@@ -1,5 +1,7 @@
 #include "platform/physics/CircleCollider2D.h"
 
+#include "platform/scene/FieldTable.h"
+
 #include <cmath>
 
 namespace halvik {

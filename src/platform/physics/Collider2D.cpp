@@ -3,6 +3,7 @@
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/FieldTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // may change at any time: the change takes effect at the next physics step or query.
 #include "platform/physics/Bounds.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <array>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/FieldTable.h"
 
 #include <box2d/box2d.h>
 

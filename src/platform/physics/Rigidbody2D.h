@@ -3,7 +3,7 @@
 // by code, and writes back to the transform after each physics step (z is kept). A body of an
 // inactive entity leaves the simulation and comes back where it was.
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <vector>
 

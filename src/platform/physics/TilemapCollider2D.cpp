@@ -1,6 +1,7 @@
 #include "platform/physics/TilemapCollider2D.h"
 
 #include "platform/physics/TileOutline.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/scene/Tilemap.h"
 
 namespace halvik {

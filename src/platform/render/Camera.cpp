@@ -5,6 +5,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FieldTable.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

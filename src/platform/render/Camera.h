@@ -7,7 +7,7 @@
 // the distance in front of the camera along its view direction, in world units.
 #include "platform/render/Color.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <glm/glm.hpp>
 

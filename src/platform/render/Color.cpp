@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 namespace {

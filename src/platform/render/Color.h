@@ -1,7 +1,7 @@
 #pragma once
 // An RGBA colour, each channel 0 to 1. In data: "#RRGGBB", "#RRGGBBAA", a name ("red",
 // "white", ...), or [r, g, b] / [r, g, b, a] in 0..1 (or 0..255 when any channel is above 1).
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <glm/glm.hpp>
 

@@ -1,6 +1,7 @@
 #include "platform/render/Material.h"
 
 #include "platform/core/ResetHooks.h"
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 namespace {

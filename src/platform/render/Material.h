@@ -1,7 +1,7 @@
 #pragma once
 // Float parameters by name that a renderer's look reads ("_Rotation" of the sky layers).
 // In data: {"floats": {"_Rotation": 0, "_Rotation2": 180}}.
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <map>
 #include <memory>

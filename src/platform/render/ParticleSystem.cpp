@@ -2,11 +2,13 @@
 
 #include "platform/core/Time.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FieldTable.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FieldTable.h"
 
 #include <algorithm>
 

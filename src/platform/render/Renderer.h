@@ -5,7 +5,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderView.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <memory>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "platform/scene/FieldTable.h"
 
 #include "platform/core/ResetHooks.h"
 

@@ -1,5 +1,7 @@
 #include "platform/render/Sprite.h"
 
+#include "platform/scene/FieldTable.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Graphics.h"
@@ -10,6 +12,7 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 namespace {

@@ -15,7 +15,7 @@
 // In data a sprite is "NAME" (the sheet's first frame), "NAME:3" (frame 3), "NAME:walk0" (a
 // named frame) or {"sheet": "NAME", "index": 3} / {"sheet": "NAME", "name": "walk0"}. NAME may
 // hold folders ("Items/ItemA") and may be written "sprites/NAME.png".
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <glm/glm.hpp>
 

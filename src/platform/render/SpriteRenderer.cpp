@@ -1,6 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include "platform/scene/Entity.h"
+#include "platform/scene/FieldTable.h"
 
 #include <algorithm>
 

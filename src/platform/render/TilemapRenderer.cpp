@@ -7,6 +7,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/scene/Tilemap.h"
 
 #include <SDL.h>

@@ -2,6 +2,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FieldTable.h"
 
 #include <cmath>
 

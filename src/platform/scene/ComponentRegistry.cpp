@@ -3,6 +3,7 @@
 #include "platform/scene/Engine.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <unordered_map>
 
@@ -148,14 +149,39 @@ Entity* ResolveEntityPath(const std::string& path, FieldContext& ctx) {
   return ctx.root ? ctx.root->Find(path) : nullptr;
 }
 
+std::optional<std::string> EntityPathOf(const Json& j) {
+  if (j.is_null()) return std::nullopt;
+  if (!j.is_object() || !j.contains("entity") || !j["entity"].is_string())
+    throw FieldError("expects {\"entity\": \"path\"}");
+  return j["entity"].get<std::string>();
+}
+
+int ReadEnumIndex(const Json& j, std::span<const std::string_view> names) {
+  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_string()) {
+    const std::string& name = j.get_ref<const std::string&>();
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return int(i);
+  }
+  std::string list;
+  for (auto n : names) list += (list.empty() ? "" : ", ") + std::string(n);
+  throw FieldError("expects one of " + list);
+}
+
+size_t ListSize(const Json& j) {
+  if (!j.is_array()) throw FieldError("expects a list");
+  return j.size();
+}
+
+const Json& ListEntry(const Json& j, size_t i) { return j[i]; }
+
 void ReadValue(const Json& j, Ref<Entity>& out, FieldContext& ctx) {
-  if (j.is_null()) {
+  std::optional<std::string> entityPath = EntityPathOf(j);
+  if (!entityPath) {
     out = nullptr;
     return;
   }
-  if (!j.is_object() || !j.contains("entity") || !j["entity"].is_string())
-    throw FieldError("expects {\"entity\": \"path\"}");
-  std::string path = j["entity"].get<std::string>();
+  std::string path = std::move(*entityPath);
   Ref<Entity>* target = &out;
   FieldContext* c = &ctx;
   ctx.deferred.push_back([target, path, c] {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 namespace {

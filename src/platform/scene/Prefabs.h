@@ -13,7 +13,7 @@
 // active, position, rotation, scale) replace the prefab's, and "overrides" sets fields as
 // {"Component": {"field": value}}.
 #include "platform/scene/Entity.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <memory>
 #include <string>

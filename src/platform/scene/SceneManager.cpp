@@ -16,6 +16,7 @@
 #include <future>
 #include <set>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 namespace halvik {
 namespace {

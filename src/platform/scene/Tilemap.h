@@ -2,7 +2,7 @@
 // One tile layer of a map in the scene. The cell of a world position is its floor, with the
 // map's bottom-left corner at the world origin (the layer entity sits at the origin).
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/scene/TileMapData.h"
 
 #include <functional>

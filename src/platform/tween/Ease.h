@@ -1,7 +1,7 @@
 #pragma once
 // The easing curves tweens and camera moves name in data. Every curve runs from exactly 0 at
 // t = 0 to exactly 1 at t = 1 (punch returns to 0: it shakes towards the target and back).
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <string_view>
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/scene/FieldTable.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace halvik {

@@ -7,7 +7,7 @@
 // times `worldScale` and the entity's scale. Canvases draw in sortingOrder order (low first),
 // then in creation order, after the world.
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/RectTransform.h"
 
 #include <vector>

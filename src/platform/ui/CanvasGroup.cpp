@@ -1,5 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
+#include "platform/scene/FieldTable.h"
+
 namespace halvik {
 
 void CanvasGroup::Fields(FieldTable<CanvasGroup>& t) {

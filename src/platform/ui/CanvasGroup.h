@@ -3,7 +3,7 @@
 // `interactable` its buttons cannot be selected or pressed; without `blocksRaycasts` the
 // pointer passes through it.
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/scene/FieldTable.h"
+
 #include <SDL.h>
 
 namespace halvik {

@@ -3,7 +3,7 @@
 // after the world; children draw over their parents.
 #include "platform/render/Color.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/RectTransform.h"
 
 struct SDL_Renderer;

@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include "platform/render/QuadBatch.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/ui/Canvas.h"
 
 #include <SDL.h>

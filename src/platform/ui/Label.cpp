@@ -1,6 +1,7 @@
 #include "platform/ui/Label.h"
 
 #include "platform/render/QuadBatch.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Fonts.h"
 

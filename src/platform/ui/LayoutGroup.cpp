@@ -1,5 +1,6 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include "platform/scene/FieldTable.h"
 #include "platform/ui/RectTransform.h"
 
 namespace halvik {

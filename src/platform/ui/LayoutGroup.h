@@ -4,7 +4,7 @@
 // own rectangle to hold them (a scroll view's content). Applied by the UI system each frame,
 // parents before children. A stacked child's anchors are set to the group's top-left corner.
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <glm/glm.hpp>
 

@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/scene/FieldTable.h"
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>

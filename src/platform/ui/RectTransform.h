@@ -13,7 +13,7 @@
 // local position and rotation are not used. A plain entity between UI elements passes its
 // parent's rectangle through.
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 #include <glm/glm.hpp>
 

@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollRect.h"
 
+#include "platform/scene/FieldTable.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectMask2D.h"
 

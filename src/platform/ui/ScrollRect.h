@@ -4,7 +4,7 @@
 // the content's left edge, y 1 its top and 0 its bottom. The content is kept inside the
 // viewport; dragging the pointer in it scrolls it.
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/RectTransform.h"
 
 namespace halvik {

@@ -1,5 +1,6 @@
 #include "platform/ui/Selectable.h"
 
+#include "platform/scene/FieldTable.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"

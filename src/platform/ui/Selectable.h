@@ -5,7 +5,7 @@
 // or the pointer moving onto it), so a sound component can bind to it.
 #include "platform/render/Color.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIEventBinding.h"
 

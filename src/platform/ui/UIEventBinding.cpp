@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include <nlohmann/json.hpp>
+#include "platform/scene/FieldTable.h"
 
 namespace halvik {
 

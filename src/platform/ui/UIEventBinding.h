@@ -13,7 +13,7 @@
 // Like a classic engine's UI events, the handler is called even on an inactive entity; a
 // binding that reaches no handler logs an error naming the button.
 #include "platform/scene/Entity.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/scene/Messages.h"
 
 #include <functional>

@@ -5,6 +5,7 @@
 #include "platform/scene/Prefabs.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace halvik::test {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/physics/CharacterController.h"
 #include "platform/scene/Prefabs.h"
+#include <nlohmann/json.hpp>
 
 namespace halvik::test {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/render/Color.h"
 #include "platform/render/Material.h"
+#include <nlohmann/json.hpp>
 
 namespace halvik::test {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
+#include <nlohmann/json.hpp>
 
 namespace halvik::test {
 namespace {
