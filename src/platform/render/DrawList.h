@@ -3,7 +3,7 @@
 // triangles. Graphics collects a frame into one list and compares it with the frame shown
 // before; a frame that draws exactly the same is neither drawn nor presented again, so an
 // idle menu costs next to nothing.
-#include <SDL.h>
+#include <SDL_render.h>
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 // in picture pixels and converted here for the path SDL's software renderer takes: an
 // axis-aligned quad of one colour is copied as a rectangle, anything else is filled as two
 // triangles, and the two map texture coordinates differently.
-#include <SDL.h>
+#include <SDL_render.h>
 #include <glm/glm.hpp>
 
 #include <vector>

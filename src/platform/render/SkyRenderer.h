@@ -8,7 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 
-#include <SDL.h>
+#include <SDL_render.h>
 
 #include <string>
 #include <vector>

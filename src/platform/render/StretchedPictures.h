@@ -4,7 +4,7 @@
 // than an unscaled copy. A part drawn at the same size and tint two frames running is made
 // once at that size with the tint applied, and copied unscaled from then on; what goes unused
 // for a few seconds is freed.
-#include <SDL.h>
+#include <SDL_render.h>
 #include <glm/glm.hpp>
 
 namespace halvik {
