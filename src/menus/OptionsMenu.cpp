@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FieldTable.h"
 
 namespace halvik {
 

@@ -10,7 +10,7 @@
 //
 // Button bindings: "SetPanelID" (int), "Back".
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 
 namespace halvik {
 

@@ -5,6 +5,7 @@
 #include "menus/MenuSupport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/scene/FieldTable.h"
 
 #include <fmt/format.h>
 

@@ -16,7 +16,7 @@
 #include "menus/Rebinding.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/scene/Prefabs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -3,6 +3,7 @@
 #include "menus/Settings.h"
 #include "platform/core/Log.h"
 #include "platform/render/Graphics.h"
+#include "platform/scene/FieldTable.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 //   "windowScale"       0 whole pixels, 1 any size (whole-pixel scaling off)
 //   "onScreenControls"  0 auto, 1 on, 2 off
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldTable.h"
+#include "platform/scene/FieldTypes.h"
 #include "platform/ui/Stepper.h"
 
 namespace halvik {

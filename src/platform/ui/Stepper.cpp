@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/scene/FieldTable.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>
