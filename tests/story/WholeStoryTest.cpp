@@ -123,5 +123,29 @@ TEST(WholeStoryTest, Part07_FrozenLand) {
   EXPECT_EQ(p.slot["gameVars"][TEMPLE_KEYS], 1);  // the Key of Zeth, for Tazor's gate
 }
 
+TEST(WholeStoryTest, Part08_ToTazorsGate) {
+  Part p = PlayPart("08_ToTazorsGate", "07_FrozenLand", 240);
+  EXPECT_EQ(p.played.status, 0) << p.played.log;
+  EXPECT_TRUE(p.played.InOrder({"Scene loaded: WorldMap", "Encounter!  ", "Scene loaded: Battle", "Scene loaded: WorldMap",
+                                "Exit \"Tazor's Gate\": LOCKED", "Lock 10 opened with a key",
+                                "Scene loaded: DragonMountain1", kTalk + "\\c[2]Nessa", "Saved file0.dat"}))
+      << p.played.log;
+  ASSERT_TRUE(p.slot.is_object());
+  EXPECT_EQ(Story(p.slot), 7);  // saved just before the mountain's words move it on
+  EXPECT_EQ(Nessa(p.slot)["currentScene"], "DragonMountain1");
+}
+
+TEST(WholeStoryTest, Part09_TazorsMountain) {
+  Part p = PlayPart("09_TazorsMountain", "08_ToTazorsGate", 240, "Tazor");
+  EXPECT_EQ(p.played.status, 0) << p.played.log;
+  EXPECT_TRUE(p.played.InOrder({"Scene loaded: DragonMountain1", "Saved file0.dat", "Exit \"ExitDoor\": Summit",
+                                "Scene loaded: DragonMountain2", kTalk + "\\c[2]Tazor", "Saved file0.dat"}))
+      << p.played.log;
+  ASSERT_TRUE(p.slot.is_object());
+  EXPECT_EQ(Story(p.slot), 8);  // "Tazor's Dragon Mountain"
+  EXPECT_EQ(Nessa(p.slot)["currentScene"], "DragonMountain2");
+  EXPECT_EQ(p.slot["gameVars"][DRAGON1], 0);
+}
+
 }  // namespace
 }  // namespace halvik
