@@ -1,5 +1,6 @@
 #include "platform/ui/Stepper.h"
 
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -54,13 +55,13 @@ bool Stepper::OnMove(glm::ivec2 direction) {
 
 void Stepper::OnPointerUp() {
   Selectable::OnPointerUp();
-  fromPointer_ = true;
+  pointerFrame_ = Time::frameCount;
   pointerAt_ = Input::mousePosition();
 }
 
 void Stepper::Press() {
-  const bool pointer = fromPointer_;
-  fromPointer_ = false;
+  const bool pointer = pointerFrame_ == Time::frameCount;
+  pointerFrame_ = -1;
   if (!entity().activeInHierarchy() || !enabled()) return;
   if (!pointer) {
     Step(1);

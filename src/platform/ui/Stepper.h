@@ -47,7 +47,8 @@ class Stepper : public Selectable {
 
  private:
   void Show();
-  bool fromPointer_ = false;  // the press being handled is a click or tap
+  // A press in the frame of a pointer release on it is that click or tap; a later one is Submit.
+  int pointerFrame_ = -1;
   Vec2 pointerAt_{0};
 };
 

@@ -233,6 +233,15 @@ TEST_F(SelectionTest, AStepperTakesLeftAndRightAndTheHalfOfItThatIsTapped) {
   EXPECT_EQ(stepper->value, 3);
   PressButton("Submit");
   EXPECT_EQ(stepper->value, 4);
+  // A touch let go off it presses nothing, and the next Submit is still a plain step on.
+  stepper->SetValueWithoutNotify(2);
+  Input::ScriptPointer(true, {r.min.x + 10, r.center().y});
+  Step();
+  Input::ScriptPointer(false, {r.min.x - 200, r.center().y});
+  Step();
+  EXPECT_EQ(stepper->value, 2);
+  PressButton("Submit");
+  EXPECT_EQ(stepper->value, 3);
 
   // Wrapping choices come round; a stepper that cannot be pressed keeps its value.
   stepper->choices = {"Auto", "On", "Off"};
