@@ -2,7 +2,7 @@
 // The shark boss. Circles above the player on twelve fixed offsets (the generator is seeded
 // with the step number), 0.5 s apart, throwing a fireball (pool "SharkFireball") on the first
 // six. Without its forcefield it takes half damage from weapons, full from fire and none from
-// the rest; every fifth counted hit raises the forcefield, under which only earth hurts, at
+// the rest; every fourth counted hit raises the forcefield, under which only earth hurts, at
 // double damage, and the earth hit lowers it again.
 //
 // The template lists EnemyHealth before SharkEnemy: both receive each "Damage", and the hit

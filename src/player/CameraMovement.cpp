@@ -53,12 +53,13 @@ void CameraMovement::SceneChanged(const std::string&, const std::string&) {
   UpdateSpriteActive();
 }
 
-bool CameraMovement::IsWorldMapName(std::string_view scene) {
-  constexpr std::string_view kWorldMap = "WorldMap";
-  return scene.size() >= kWorldMap.size() && scene.substr(scene.size() - kWorldMap.size()) == kWorldMap;
+bool CameraMovement::IsWorldMap(std::string_view scene, bool worldMapProperty) {
+  return scene == "WorldMap" || worldMapProperty;
 }
 
-void CameraMovement::CheckIsWorldMap() { isWorldMap = IsWorldMapName(SceneManager::ActiveSceneName()); }
+void CameraMovement::CheckIsWorldMap() {
+  isWorldMap = IsWorldMap(SceneManager::ActiveSceneName(), SceneManager::ActiveSceneFlag("worldMap"));
+}
 
 void CameraMovement::UpdateSpriteActive() {
   Entity* hero = player.get();

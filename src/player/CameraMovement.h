@@ -44,8 +44,9 @@ class CameraMovement : public Component {
   void OnDestroy() override;
   void SceneChanged(const std::string& s1, const std::string& s2);
   void CheckIsWorldMap();
-  // "WorldMap", and test maps whose names end in it ("TestWorldMap").
-  static bool IsWorldMapName(std::string_view scene);
+  // The scene named "WorldMap"; any other only with the bool map property "worldMap" (the
+  // test areas' world maps).
+  static bool IsWorldMap(std::string_view scene, bool worldMapProperty);
   void UpdateSpriteActive();
   void Update() override;
   void CameraWMap();

@@ -71,9 +71,19 @@ TEST_F(CameraTest, WorldMapNameTurnsOnTheTiltedFollow) {
   EXPECT_EQ(mover->transform().forward(), Vec3(0, 0, 1));
 }
 
-TEST_F(CameraTest, WorldMapNamesAndOthers) {
-  for (const char* name : {"WorldMap", "TestWorldMap"}) EXPECT_TRUE(CameraMovement::IsWorldMapName(name)) << name;
-  for (const char* name : {"Cave", "WorldMap2", "worldmap", ""}) EXPECT_FALSE(CameraMovement::IsWorldMapName(name)) << name;
+TEST_F(CameraTest, WorldMapByExactNameOrMapProperty) {
+  for (const char* name : {"TestWorldMap", "Cave", "WorldMap2", "worldmap", ""}) {
+    EXPECT_FALSE(CameraMovement::IsWorldMap(name, false)) << name;
+    EXPECT_TRUE(CameraMovement::IsWorldMap(name, true)) << name;
+  }
+  EXPECT_TRUE(CameraMovement::IsWorldMap("WorldMap", false));
+  // The property read from a loaded map; the next area without it clears the flag.
+  Make({0, 0, 0});
+  Engine::DontDestroyOnLoad(&mover->entity());
+  SceneManager::LoadSceneNow("FlaggedMap");
+  EXPECT_TRUE(CameraMovement::isWorldMap);
+  SceneManager::LoadSceneNow("Cave");
+  EXPECT_FALSE(CameraMovement::isWorldMap);
 }
 
 TEST_F(CameraTest, SideViewClampsToTheAreaBounds) {

@@ -43,6 +43,7 @@ struct ListenerEntry {
 
 struct State {
   std::string active;
+  TileProperties activeProperties;  // the active scene's map properties
   std::vector<Pending> pending;
   std::vector<ListenerEntry> listeners;
   int nextListener = 1;
@@ -218,6 +219,7 @@ void Activate(ParsedScene& scene, AsyncOperation* op) {
     for (const auto& obj : layer.objects) BuildObject(*map, obj);
 
   s.active = scene.name;
+  s.activeProperties = map->properties;
   if (op) {
     op->progress = 1;
     op->isDone = true;
@@ -287,6 +289,12 @@ void SceneManager::ActivatePending() {
 
 const std::string& SceneManager::ActiveSceneName() { return S().active; }
 
+bool SceneManager::ActiveSceneFlag(std::string_view property) {
+  const auto& props = S().activeProperties;
+  auto it = props.find(std::string(property));
+  return it != props.end() && it->second.AsBool();
+}
+
 bool SceneManager::SceneExists(const std::string& name) {
   return Resources::IsSafe(name) && name.find('/') == std::string::npos && Resources::Find(ScenePath(name)).has_value();
 }
@@ -312,6 +320,7 @@ void SceneManager::Reset() {
     if (p.future.valid()) p.future.wait();
   s.pending.clear();
   s.active.clear();
+  s.activeProperties.clear();
   s.listeners.clear();
 }
 

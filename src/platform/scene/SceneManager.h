@@ -31,6 +31,8 @@ class SceneManager {
   static void LoadSceneNow(const std::string& name);
 
   static const std::string& ActiveSceneName();
+  // A bool map property of the active scene with a plain name (not "Component.field").
+  static bool ActiveSceneFlag(std::string_view property);
   static bool SceneExists(const std::string& name);
   static bool IsLoading();
   // Under a simulated clock (headless runs): a background load is waited for on the frame
