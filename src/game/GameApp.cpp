@@ -26,7 +26,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <csignal>
 #include <filesystem>
@@ -47,9 +49,31 @@ constexpr int kLogFilesKept = 3;
 constexpr size_t kMaxCapturedLines = 10000;
 
 volatile std::sig_atomic_t interrupted = 0;
-extern "C" void OnSignal(int) { interrupted = 1; }
+// The loop ends at the next frame. A second signal, or a first one the loop has not answered
+// within two seconds (a stuck read, a long load), ends the process at once.
+extern "C" void OnSignal(int sig) {
+  if (interrupted) _exit(128 + sig);
+  interrupted = sig;
+  alarm(2);
+}
+extern "C" void OnAlarm(int) { _exit(128 + interrupted); }
 
-void Fail(const std::string& message) { std::cerr << "halvik: " << message << "\n"; }
+// A number option of the range the game can use: NaN, infinities and values past the range
+// are refused (CLI11's own checks let NaN through).
+CLI::Validator NumberIn(double min, double max, bool minOpen) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        char* end = nullptr;
+        errno = 0;
+        double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end || errno == ERANGE || !std::isfinite(v) || v < min || (minOpen && v == min) || v > max)
+          return fmt::format("{} is not a number {} {:g} and at most {:g}", text, minOpen ? "above" : "from", min, max);
+        return {};
+      },
+      fmt::format("NUMBER in {}{:g}, {:g}]", minOpen ? "(" : "[", min, max));
+}
+
+void Fail(const std::string& message) { std::cerr << "halvik: " << Log::Printable(message) << "\n"; }
 
 // --expect-log: which texts some log line has held.
 class ExpectedLog {
@@ -177,8 +201,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o) {
   app.add_option("--extra-assets", o.extraAssets, "Also look for assets in DIR (assets/test holds the test areas)")
       ->check(CLI::ExistingDirectory);
   app.add_option("--script", o.script, "Feed input from this script file (see the README)");
-  app.add_option("--seconds", o.seconds, "Stop after this many seconds of play")->check(CLI::PositiveNumber);
-  app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  // Caps: a year of play, in seconds and in frames.
+  constexpr double kMaxSeconds = 365.0 * 24 * 3600, kMaxFrames = kMaxSeconds * 60;
+  app.add_option("--seconds", o.seconds, "Stop after this many seconds of play")->check(NumberIn(0, kMaxSeconds, true));
+  app.add_option("--frames", o.frames, "Stop after this many frames")->check(NumberIn(0, kMaxFrames, false));
   app.add_option("--seed", o.seed, "Seed of the game-wide random generator");
   app.add_option("--data-dir", o.dataDir, "Folder for save slots and other player data");
   app.add_option("--log", o.log, "Write the log to FILE (- for standard output), each line with frame and time");
@@ -190,9 +216,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, GameOptions& o) {
   app.add_option("--check-event", o.checkEvent, "Print each line of an event file as \"N: text\", or its error");
   app.add_option("--run-event", o.runEvent, "Play one event file in a small test room (with --headless and --script)");
   app.add_option("--log-state", o.logState, "Every N frames, log a digest of every entity's position (determinism checks)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(NumberIn(0, kMaxFrames, false));
   app.add_option("--log-memory", o.logMemory, "Every N seconds of play, log the resident memory (soak runs)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(NumberIn(0, kMaxSeconds, false));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -208,6 +234,7 @@ void CatchSignals() {
   interrupted = 0;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  std::signal(SIGALRM, OnAlarm);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
@@ -336,6 +363,7 @@ bool StartEngine(const GameOptions& o, Session& session, uint64_t seed) {
 // A broken first scene is fatal; later in play a broken asset is reported and play goes on.
 bool LoadFirstScene(const GameOptions& o) {
   Log::SetDataErrorsFatal(true);
+  Log::SetStrict(o.strict);
   if (!o.runEvent.empty()) {
     if (!EventStage::Begin(o.runEvent, std::cerr)) return false;
   } else {
@@ -440,9 +468,8 @@ void PlayFrames(const GameOptions& o, Session& session) {
 int Finish(const Session& session, const ExpectedLog& expected) {
   int status = 0;
   if (session.script && !session.script->Done()) {
-    std::string pending;
-    for (int line : session.script->PendingLines()) pending += (pending.empty() ? "" : ", ") + std::to_string(line);
-    Log::Warningf("Input script {}: the run stopped before lines {} ran", session.script->file(), pending);
+    Log::Warningf("Input script {}: the run stopped before lines {} ran", session.script->file(),
+                  InputScript::LinesText(session.script->PendingLines()));
   }
   if (session.screenshotFailed) status = 1;
   for (const std::string& text : expected.Missing()) {

@@ -351,8 +351,8 @@ InputScript InputScript::Parse(std::string_view source, const std::string& file)
 }
 
 InputScript InputScript::Load(const std::string& path) {
-  std::string text;
-  if (!files::ReadText(path, text)) throw DataError(fmt::format("{}: cannot read the input script", path));
+  std::string text, error;
+  if (!files::ReadText(path, text, &error)) throw DataError(fmt::format("{}: cannot read the input script: {}", path, error));
   return Parse(text, path);
 }
 
@@ -410,6 +410,22 @@ std::vector<int> InputScript::PendingLines() const {
   for (size_t i = s.nextTimed; i < s.timed.size(); ++i) out.push_back(s.lines[s.timed[i]].line);
   for (size_t i = s.nextOn; i < s.chain.size(); ++i) out.push_back(s.lines[s.chain[i]].line);
   std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string InputScript::LinesText(const std::vector<int>& lines) {
+  // Runs of lines as ranges, and at most 20 of them: a long script's tail is one short line.
+  constexpr size_t kMaxRuns = 20;
+  std::string out;
+  size_t runs = 0, i = 0;
+  while (i < lines.size() && runs < kMaxRuns) {
+    size_t j = i;
+    while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
+    out += (out.empty() ? "" : ", ") + (j == i ? std::to_string(lines[i]) : fmt::format("{}-{}", lines[i], lines[j]));
+    ++runs;
+    i = j + 1;
+  }
+  if (i < lines.size()) out += fmt::format(" and {} more", lines.size() - i);
   return out;
 }
 

@@ -86,6 +86,8 @@ class InputScript {
   bool Done() const;
   // File line numbers of the lines that have not run yet.
   std::vector<int> PendingLines() const;
+  // "3, 5-9 and 40 more": sorted line numbers, short enough for one log line.
+  static std::string LinesText(const std::vector<int>& lines);
 
  private:
   struct State;

@@ -1,6 +1,7 @@
 #include "menus/Title_Files.h"
 
 #include "platform/core/DataFolder.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldTable.h"
@@ -44,7 +45,10 @@ std::string Title_Files::StoryTitleOf(int fileID) {
     const GameData data = GameDataHolder::ReadSlot(fileID);
     const int v = data.gameVars[0];
     const auto& titles = VarsDB::instance.storyValues;
-    if (v >= 0 && v < int(titles.size())) return titles[size_t(v)];
+    if (v >= 0 && v < int(titles.size())) {
+      if (!SceneManager::SceneExists(data.GetCurrentHero().currentScene)) return titles[size_t(v)] + RESTARTS_CHAPTER;
+      return titles[size_t(v)];
+    }
     Log::Warningf("{}: story value {} has no title", GameDataHolder::SlotFileName(fileID), v);
   } catch (const SaveError& e) {
     if (e.Reason() != SaveError::REASON::Missing) Log::Warning(e.what());
@@ -61,19 +65,44 @@ void Title_Files::ListFiles() {
   }
 }
 
-std::string Title_Files::BackupFileName(int fileID) { return GameDataHolder::SlotFileName(fileID) + ".bak"; }
+std::string Title_Files::BackupFileName(int fileID, int age) {
+  return GameDataHolder::SlotFileName(fileID) + ".bak" + (age > 0 ? std::to_string(age) : "");
+}
 
 bool Title_Files::KeepDamagedSlot(int fileID) {
-  std::error_code ec;
-  const auto from = GameDataHolder::SlotPath(fileID);
-  const auto to = DataFolder::PathOf(BackupFileName(fileID));
-  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) {
-    Log::Errorf("Could not keep a copy of {} as {}: {}; the slot is left as it is", GameDataHolder::SlotFileName(fileID),
-                BackupFileName(fileID), ec.message());
+  const std::string slot = GameDataHolder::SlotFileName(fileID);
+  const auto fresh = DataFolder::PathOf(BackupFileName(fileID) + ".new");
+  auto fail = [&](const std::string& why) {
+    // A backup not written whole is not left to be taken for one.
+    std::error_code ec;
+    std::filesystem::remove(fresh, ec);
+    std::filesystem::remove(std::filesystem::path(fresh.string() + ".tmp"), ec);
+    Log::Errorf("Could not keep a copy of {} as {}: {}; the slot is left as it is", slot, BackupFileName(fileID), why);
     return false;
+  };
+  std::string text, error;
+  if (!files::ReadBytes(GameDataHolder::SlotPath(fileID), text, &error)) return fail(error);
+  std::error_code ec;
+  for (int age = 0; age < kBackups; ++age) {
+    const auto path = DataFolder::PathOf(BackupFileName(fileID, age));
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)) && !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+      return fail(BackupFileName(fileID, age) + " is not a file");
   }
-  Log::Warningf("Kept a copy of the unreadable {} as {}", GameDataHolder::SlotFileName(fileID), BackupFileName(fileID));
+  // Written whole beside the backups first; only then do the older ones move up.
+  try {
+    files::WriteTextAtomic(fresh, text);
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+  for (int age = kBackups - 1; age > 0; --age) {
+    const auto older = DataFolder::PathOf(BackupFileName(fileID, age - 1));
+    if (!std::filesystem::exists(older, ec)) continue;
+    std::filesystem::rename(older, DataFolder::PathOf(BackupFileName(fileID, age)), ec);
+    if (ec) return fail(ec.message());
+  }
+  std::filesystem::rename(fresh, DataFolder::PathOf(BackupFileName(fileID)), ec);
+  if (ec) return fail(ec.message());
+  Log::Warningf("Kept a copy of the unreadable {} as {}", slot, BackupFileName(fileID));
   return true;
 }
 
@@ -97,7 +126,16 @@ void Title_Files::PlayFile(int id) {
     }
   }
   GameDataHolder::fileID = id;
-  const std::string& scene = GameDataHolder::instance.GetCurrentHero().currentScene;
+  Hero& hero = GameDataHolder::instance.GetCurrentHero();
+  if (!SceneManager::SceneExists(hero.currentScene)) {
+    // A slot that names no area (a member lost, an area renamed) is still a game: it goes on
+    // from the start of the hero's chapter.
+    const char* start = GameData::ChapterStartOf(GameDataHolder::instance.currentHero);
+    Log::Warningf("Slot {} names the area \"{}\", which does not exist; starting at {}", id, hero.currentScene, start);
+    hero.currentScene = start;
+    hero.currentPosition = {0, 0};
+  }
+  const std::string& scene = hero.currentScene;
   if (!SceneManager::SceneExists(scene)) {
     Log::Errorf("Slot {} names the area \"{}\", which does not exist", id, scene);
     return;

@@ -5,7 +5,9 @@
 // enters the area the current hero's record names.
 //
 // A slot whose file exists but cannot be read is copied to "file" + N + ".dat.bak" before the
-// new record replaces it, so a damaged save is never lost for good.
+// new record replaces it, so a damaged save is never lost for good; the three last copies are
+// kept (".bak" the newest, then ".bak1", ".bak2"). A slot whose area does not exist plays from
+// its hero's chapter start, and its row says so.
 //
 // Data fields:
 //   "filePieces"  [{"fileStory": {"entity": path}, "fileID": {"entity": path}}, ...] one per
@@ -26,6 +28,8 @@ class Title_Files : public Component {
   std::vector<FilePiece> filePieces;
 
   static constexpr const char* EMPTY_FILE = "Empty file";
+  static constexpr const char* RESTARTS_CHAPTER = " (from the chapter start)";
+  static constexpr int kBackups = 3;
 
   static void Fields(FieldTable<Title_Files>& t);
   bool HandleMessage(std::string_view name, const MessageArg& arg) override;
@@ -38,8 +42,9 @@ class Title_Files : public Component {
 
   // What a slot's row reads: its story title, or "Empty file".
   static std::string StoryTitleOf(int fileID);
-  // "file" + N + ".dat.bak": where an unreadable slot is kept before it is replaced.
-  static std::string BackupFileName(int fileID);
+  // "file" + N + ".dat.bak": where an unreadable slot is kept before it is replaced; older
+  // copies are ".bak1" and ".bak2".
+  static std::string BackupFileName(int fileID, int age = 0);
 
  private:
   // Copies an unreadable slot beside itself; false (logged) when the copy failed.

@@ -34,7 +34,7 @@ bool Approximately(float a, float b) {
 // Points as a fraction in whole percent: 33 of 100 is 0.33, 1 of 108 is 0.
 float Percent(int points, int max) {
   if (max == 0) return 0;
-  return float(points * 100 / max) / 100.0f;
+  return float(int64_t(points) * 100 / max) / 100.0f;  // 64 bits: points near 2^31 / 100 do not wrap
 }
 }  // namespace
 

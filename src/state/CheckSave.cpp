@@ -1,5 +1,7 @@
 #include "state/CheckSave.h"
 
+#include "platform/core/Log.h"
+
 #include "state/GameData.h"
 #include "state/ItemDB.h"
 #include "state/SaveError.h"
@@ -53,7 +55,7 @@ int CheckSaveFile(const std::filesystem::path& file, std::ostream& out) {
   try {
     data = SaveFormat::ReadFile(file, repairs);
   } catch (const SaveError& e) {
-    out << "error: " << e.what() << "\n";
+    out << "error: " << Log::Printable(e.what()) << "\n";
     return 1;
   }
 

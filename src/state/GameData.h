@@ -36,6 +36,14 @@ class GameData {
   static int GetMaxHP(int hpUpgrades);
   static int GetMaxMP(int mpUpgrades);
 
+  // The area where the hero of `currentHero` starts a chapter: a slot naming no area that
+  // exists goes on from there.
+  static const char* ChapterStartOf(int32_t currentHero) {
+    return currentHero == 0 || currentHero == 2 ? NESSA_START : CORWIN_START;
+  }
+  static constexpr const char* NESSA_START = "Halvik_House1";
+  static constexpr const char* CORWIN_START = "CastleValdric1";
+
   Hero& GetCurrentHero();
   const Hero& GetCurrentHero() const;
 
@@ -60,7 +68,7 @@ class GameData {
 
   static Hero NewNessa() {
     Hero h;
-    h.currentScene = "Halvik_House1";
+    h.currentScene = NESSA_START;
     return h;
   }
   static std::string NewFlags() { return std::string(FLAG_COUNT, FLAG_NOT_DONE); }

@@ -323,6 +323,15 @@ class Reader {
     NotNegative(hero.level, p + "level");
     NotNegative(hero.hpUpgrades, p + "hpUpgrades");
     NotNegative(hero.mpUpgrades, p + "mpUpgrades");
+    auto capUpgrades = [&](int32_t& count, const char* name) {
+      if (count > SaveFormat::kMaxUpgrades) {
+        Repair(fmt::format("{}{} was {}, outside 0..{}; set to {}", p, name, count, SaveFormat::kMaxUpgrades,
+                           SaveFormat::kMaxUpgrades));
+        count = SaveFormat::kMaxUpgrades;
+      }
+    };
+    capUpgrades(hero.hpUpgrades, "hpUpgrades");
+    capUpgrades(hero.mpUpgrades, "mpUpgrades");
     NotNegative(hero.gold, p + "gold");
     for (size_t i = 0; i < hero.handItems.size(); ++i) {
       int32_t& hand = hero.handItems[i];

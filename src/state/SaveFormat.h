@@ -18,6 +18,10 @@ namespace halvik {
 
 class SaveFormat {
  public:
+  // Upgrade counts past this are set to it: 100 pick-ups and the level-ups' choices stay far
+  // below, and the maximum points they give stay inside 32 bits (MP grows by 12% each).
+  static constexpr int32_t kMaxUpgrades = 150;
+
   static std::string ToJson(const GameData& data);
 
   // `source` names the text in messages (the file path). Throws SaveError (NotJson, NotRecord).

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -170,7 +171,7 @@ TEST_F(HalvikExeTest, ScriptTakesAScreenshotAndQuits) {
   EXPECT_NE(r.out.find("[30 0.500] Screenshot saved: " + shot.string()), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Stopped after 31 frames"), std::string::npos) << r.out;
   std::string png;
-  ASSERT_TRUE(files::ReadText(shot, png));
+  ASSERT_TRUE(files::ReadBytes(shot, png));
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   auto be32 = [&](size_t at) {
@@ -343,6 +344,70 @@ TEST_F(HalvikExeTest, RunEventPlaysTheSampleToItsChoice) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("ADDING EVENTSet choice"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(dir_ / "choice.png"));
+}
+
+// Numbers the game cannot use are refused with a short message, NaN and huge values too.
+TEST_F(HalvikExeTest, CommandLineNumbersOutsideTheirRangeAreRefused) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--seconds", "nan"},    {"--seconds", "inf"},      {"--seconds", "-1"},
+      {"--frames", "99999999999999999999999"},          {"--frames", "nan"},
+      {"--log-memory", "nan"}, {"--log-state", "1e30"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0] + " " + c[1]);
+    Result r = Run({"--headless", "--scene", "EngineTest", c[0], c[1]});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(c[0]), std::string::npos) << r.err;
+    EXPECT_LT(r.err.size(), 400u) << "no 300-digit bounds: " << r.err;
+    EXPECT_EQ(r.out.find("Stopped after"), std::string::npos);
+  }
+}
+
+// A FIFO or a device where a data file should be is refused at once instead of hanging.
+TEST_F(HalvikExeTest, NonRegularFilesAreRefusedNotRead) {
+  fs::create_directories(dir_ / "data");
+  ASSERT_EQ(::mkfifo((dir_ / "data" / "file1.dat").c_str(), 0600), 0);
+  Result title = Run({"--headless", "--scene", "Title", "--frames", "10", "--log", "-"});
+  EXPECT_EQ(title.status, 0) << title.out << title.err;
+  EXPECT_NE(title.out.find("file1.dat: cannot read: is not a regular file"), std::string::npos) << title.out;
+  for (const std::string& file : {std::string("/dev/zero"), (dir_ / "data" / "file1.dat").string()}) {
+    Result check = Run({"--check-save", file});
+    EXPECT_EQ(check.status, 1) << file;
+    EXPECT_NE(check.out.find("is not a regular file"), std::string::npos) << check.out;
+  }
+}
+
+// SIGTERM ends a running game at the next frame; the run still ends cleanly.
+TEST_F(HalvikExeTest, ASignalEndsTheGamePromptly) {
+  const std::string cmd = "env " + Quote(HALVIK_EXE) + " --headless --scene EngineTest --data-dir " +
+                          Quote((dir_ / "data").string()) + " >/dev/null 2>&1 & pid=$!; sleep 2; kill -TERM $pid; " +
+                          "start=$(date +%s%N); wait $pid; status=$?; echo $status $(( ($(date +%s%N) - start) / 1000000 ))";
+  std::string out;
+  {
+    FILE* p = ::popen(("bash -c " + Quote(cmd)).c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  int status = -1, ms = -1;
+  ASSERT_EQ(std::sscanf(out.c_str(), "%d %d", &status, &ms), 2) << out;
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_LT(ms, 2000) << out;
+}
+
+// Lines of a long script that never ran are listed as ranges in one short line.
+TEST_F(HalvikExeTest, UnrunScriptLinesAreOneShortLine) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += (i % 50 == 49 ? "\n" : "at 100 press Jump\n");
+  fs::path script = Write("long.txt", text);
+  Result r = Run({"--headless", "--scene", "EngineTest", "--script", script.string(), "--frames", "2", "--log", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  size_t at = r.out.find("stopped before lines 1-49, 51-99, ");
+  ASSERT_NE(at, std::string::npos) << r.out.substr(0, 2000);
+  std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+  EXPECT_LT(line.size(), 400u) << line;
+  EXPECT_NE(line.find("951-999 and 18620 more ran"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -154,6 +154,72 @@ TEST_F(TitleTest, CancelGoesBackToTheSlotsFromTheCreditsAndTheDeleteQuestion) {
   EXPECT_TRUE(GameDataHolder::SlotExists(0)) << "backing out deletes nothing";
 }
 
+TEST_F(TitleTest, BackupsOfADamagedSlotKeepTheLastThree) {
+  ShowTitle();
+  auto* files = title->Find("FileMenu")->GetComponent<Title_Files>();
+  for (int i = 1; i <= 4; ++i) {
+    WriteSlotText(0, "damaged " + std::to_string(i));
+    files->PlayFile(0);
+  }
+  EXPECT_EQ(ReadAll(DataFolder::PathOf("file0.dat.bak")), "damaged 4");
+  EXPECT_EQ(ReadAll(DataFolder::PathOf("file0.dat.bak1")), "damaged 3");
+  EXPECT_EQ(ReadAll(DataFolder::PathOf("file0.dat.bak2")), "damaged 2");
+  EXPECT_FALSE(std::filesystem::exists(DataFolder::PathOf("file0.dat.bak3")));
+  EXPECT_EQ(GameDataHolder::ReadSlot(0), GameData());
+}
+
+// A full disk while the copy is written: no part-written backup, the older copies and the
+// damaged slot as they were.
+TEST_F(TitleTest, ABackupThatCannotBeWrittenWholeIsRemovedAndTheSlotLeftAlone) {
+  ShowTitle();
+  auto* files = title->Find("FileMenu")->GetComponent<Title_Files>();
+  WriteSlotText(0, "damaged 1");
+  files->PlayFile(0);
+  WriteSlotText(0, "damaged 2");
+  files::beforeRename = [](const std::filesystem::path& temp) {
+    if (temp.string().find(".bak") != std::string::npos) throw FileError(temp.string() + ": No space left on device");
+  };
+  Log::SetDataErrorsFatal(false);
+  files->PlayFile(0);
+  Log::SetDataErrorsFatal(true);
+  files::beforeRename = nullptr;
+  EXPECT_EQ(ReadAll(GameDataHolder::SlotPath(0)), "damaged 2");
+  EXPECT_EQ(ReadAll(DataFolder::PathOf("file0.dat.bak")), "damaged 1");
+  EXPECT_FALSE(std::filesystem::exists(DataFolder::PathOf("file0.dat.bak1")));
+  for (const auto& f : std::filesystem::directory_iterator(DataFolder::Path()))
+    EXPECT_EQ(f.path().filename().string().find(".new"), std::string::npos) << f.path();
+  EXPECT_TRUE(Log::Contains("Could not keep a copy of file0.dat as file0.dat.bak"));
+  EXPECT_TRUE(Log::Contains("No space left on device"));
+}
+
+// A slot whose area does not exist (a lost member, a renamed area) plays from the start of
+// its hero's chapter, and its row says so.
+TEST_F(TitleTest, ASlotNamingNoAreaStartsAtItsHerosChapterStart) {
+  WriteSlot(0, 7, 20, "NoSuchArea");
+  WriteSlot(1, 7);
+  ShowTitle();
+  EXPECT_EQ(Story(1), "Obtained Key Of Zeth! (from the chapter start)");
+  EXPECT_EQ(Story(2), "Obtained Key Of Zeth!");
+  Press(Find("FileMenu/Play1"));
+  EXPECT_TRUE(Log::Contains("Slot 0 names the area \"NoSuchArea\", which does not exist; starting at Halvik_House1"));
+  EXPECT_EQ(GameDataHolder::instance.nessaStats.currentScene, "Halvik_House1");
+  Step(3);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Halvik_House1");
+
+}
+
+TEST_F(TitleTest, ACorwinSlotNamingNoAreaStartsAtHisChapterStart) {
+  GameDataHolder::instance.currentHero = 1;  // Corwin, whose new record names the area "0"
+  GameDataHolder::SaveFile(1);
+  GameDataHolder::NewFile();
+  ShowTitle();
+  Press(Find("FileMenu/Play2"));
+  EXPECT_TRUE(Log::Contains("Slot 1 names the area \"0\", which does not exist; starting at CastleValdric1"));
+  EXPECT_EQ(GameDataHolder::instance.corwinStats.currentScene, "CastleValdric1");
+  Step(3);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "CastleValdric1");
+}
+
 TEST_F(TitleTest, DeletingAsksFirstThenEmptiesTheSlotAndReturnsToTheList) {
   WriteSlot(0, 3);
   ShowTitle();

@@ -106,7 +106,9 @@ TEST_F(HealthTest, PercentagesAreWholePercents) {
     int hpUpgrades, hp;
     float perc;
   };
-  for (Case c : {Case{0, 33, 0.33f}, Case{1, 1, 0.0f}, Case{0, 100, 1.0f}, Case{0, -7, -0.07f}}) {
+  // 161 upgrades: full points times 100 is past 32 bits.
+  for (Case c : {Case{0, 33, 0.33f}, Case{1, 1, 0.0f}, Case{0, 100, 1.0f}, Case{0, -7, -0.07f},
+                 Case{161, GameData::GetMaxHP(161), 1.0f}}) {
     hero().hpUpgrades = c.hpUpgrades;
     hero().minHP = c.hp;
     Step();

@@ -190,7 +190,7 @@ AnimatorControllerPtr AnimatorController::Parse(std::string_view text, const std
     if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
     throw DataError(fmt::format("{}:{}: {}", file, line, what));
   } catch (const OJson::exception& e) {  // a number past double range, for one
-    throw DataError(fmt::format("{}: not valid JSON: {}", file, e.what()));
+    throw DataError(fmt::format("{}: not valid JSON: {}", file, ParserMessage(e.what())));
   }
   Reader r(file);
   if (!j.is_object()) r.Fail("(top)", "expects an object with \"states\"");

@@ -2,30 +2,73 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace halvik::files {
 
-bool ReadText(const std::filesystem::path& path, std::string& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+bool ReadBytes(const std::filesystem::path& path, std::string& out, std::string* error) {
   out.clear();
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    out.clear();
+    return false;
+  };
+  // Opened without blocking: opening a FIFO for reading waits for a writer otherwise.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    bool folder = S_ISDIR(st.st_mode);
+    ::close(fd);
+    return fail(folder ? "is a folder, not a file" : "is not a regular file");
+  }
+  if (size_t(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
+    return fail(fmt::format("is larger than {} MB", kMaxFileBytes >> 20));
+  }
+  out.reserve(size_t(st.st_size));
   char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      return fail(std::strerror(err));
+    }
+    if (n == 0) break;
+    out.append(buf, size_t(n));
+    // A file growing while it is read is held to the same cap.
+    if (out.size() > kMaxFileBytes) {
+      ::close(fd);
+      return fail(fmt::format("is larger than {} MB", kMaxFileBytes >> 20));
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+bool ReadText(const std::filesystem::path& path, std::string& out, std::string* error) {
+  if (!ReadBytes(path, out, error)) return false;
+  // Parsers take a NUL byte for the end of the text and would silently drop the rest.
+  if (size_t nul = out.find('\0'); nul != std::string::npos) {
+    int line = 1 + int(std::count(out.begin(), out.begin() + long(nul), '\n'));
+    out.clear();
+    if (error) *error = fmt::format("line {} holds a NUL byte, which no text file may hold", line);
+    return false;
+  }
+  return true;
 }
 
 std::string ReadText(const std::filesystem::path& path) {
-  std::string text;
-  if (!ReadText(path, text))
-    throw FileError(fmt::format("{}: cannot read: {}", path.string(), std::strerror(errno)));
+  std::string text, error;
+  if (!ReadText(path, text, &error)) throw FileError(fmt::format("{}: cannot read: {}", path.string(), error));
   return text;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/Time.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -20,6 +22,7 @@ struct LogState {
   int nextListener = 1;
   int errors = 0;
   bool dataErrorsFatal = false;
+  bool strict = false;
 };
 
 LogState& State() {
@@ -35,11 +38,56 @@ const char* LevelTag(LogLevel level) {
   }
 }
 
+// Length of the valid UTF-8 sequence at `s`, or 0.
+size_t Utf8Length(std::string_view s) {
+  const auto b = [&](size_t i) { return i < s.size() ? uint8_t(s[i]) : uint8_t(0); };
+  const auto cont = [&](size_t i) { return (b(i) & 0xC0) == 0x80; };
+  uint8_t c = b(0);
+  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    bool ok = cont(1) && cont(2) && !(c == 0xE0 && b(1) < 0xA0) && !(c == 0xED && b(1) > 0x9F);
+    return ok ? 3 : 0;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    bool ok = cont(1) && cont(2) && cont(3) && !(c == 0xF0 && b(1) < 0x90) && !(c == 0xF4 && b(1) > 0x8F);
+    return ok ? 4 : 0;
+  }
+  return 0;
+}
+
 }  // namespace
+
+std::string Log::Printable(std::string_view line) {
+  std::string out;
+  size_t cut = std::min(line.size(), Log::kMaxLineBytes);
+  out.reserve(cut);
+  for (size_t i = 0; i < cut;) {
+    uint8_t c = uint8_t(line[i]);
+    if (c < 0x80) {
+      out += (c >= 0x20 && c != 0x7F) || c == '\t' || c == '\n' ? char(c) : '?';
+      ++i;
+    } else if (size_t n = Utf8Length(line.substr(i)); n > 0 && i + n <= cut) {
+      out.append(line.substr(i, n));
+      i += n;
+    } else {
+      out += '?';
+      ++i;
+    }
+  }
+  if (line.size() > cut) out += fmt::format(" ... ({} more bytes)", line.size() - cut);
+  return out;
+}
+
+std::string ParserMessage(std::string_view what) {
+  if (what.starts_with("[json.exception.")) {
+    if (size_t end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
+  }
+  return std::string(what);
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
   LogState& s = State();
-  std::string text(line);
+  std::string text = Printable(line);
   std::vector<Listener> listeners;
   {
     std::lock_guard lock(s.mutex);
@@ -119,6 +167,13 @@ void Log::DataErrorReport(const std::string& message) {
   if (State().dataErrorsFatal) throw DataError(message);
   Error(message);
 }
+
+void Log::DataWarningReport(const std::string& message) {
+  if (State().strict) DataErrorReport(message);
+  else Warning(message);
+}
+
+void Log::SetStrict(bool strict) { State().strict = strict; }
 
 void Log::SetDataErrorsFatal(bool fatal) { State().dataErrorsFatal = fatal; }
 bool Log::DataErrorsFatal() { return State().dataErrorsFatal; }

@@ -19,12 +19,20 @@ class DataError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A library's error text as a player should read it: JSON's "[json.exception.x.101] " tag is
+// dropped.
+std::string ParserMessage(std::string_view what);
+
 class Log {
  public:
   static void Info(std::string_view line) { Write(LogLevel::Info, line); }
   static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
   static void Error(std::string_view line) { Write(LogLevel::Error, line); }
+  // Bytes that are not printable UTF-8 (from a broken file, a library's message) are written
+  // as "?", and a line is cut at kMaxLineBytes, so no file can garble or flood the terminal.
   static void Write(LogLevel level, std::string_view line);
+  static constexpr size_t kMaxLineBytes = 16384;
+  static std::string Printable(std::string_view line);  // the same, for text printed directly
 
   template <class... A>
   static void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
@@ -60,6 +68,9 @@ class Log {
   static void DataErrorReport(const std::string& message);
   static void SetDataErrorsFatal(bool fatal);
   static bool DataErrorsFatal();
+  // A part of a data file the game ignores: a warning, or under --strict a data error.
+  static void DataWarningReport(const std::string& message);
+  static void SetStrict(bool strict);
 
   static void Reset();
 };

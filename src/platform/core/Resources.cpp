@@ -20,15 +20,38 @@ std::vector<std::filesystem::path>& Overlays() {
   return overlays;
 }
 
+// A link inside an assets folder that leads out of it is not an asset.
+bool Inside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::canonical(file, ec);
+  if (ec) return false;
+  // The folder's real path, looked up again only when the folder changes (per thread: scenes
+  // load on a worker).
+  thread_local std::filesystem::path given, root;
+  if (given != folder || root.empty()) {
+    root = std::filesystem::canonical(folder, ec);
+    if (ec) return false;
+    given = folder;
+  }
+  auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  return r == root.end();
+}
+
+std::optional<std::filesystem::path> Checked(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  if (Inside(file, folder)) return file;
+  Log::Errorf("Refused {}: it links to a file outside the assets folder", file.string());
+  return std::nullopt;
+}
+
 std::optional<std::filesystem::path> FindIn(const std::filesystem::path& folder, std::string_view path,
                                             std::initializer_list<std::string_view> extensions) {
   std::filesystem::path base = folder / std::string(path);
   std::error_code ec;
-  if (std::filesystem::is_regular_file(base, ec)) return base;
+  if (std::filesystem::is_regular_file(base, ec)) return Checked(base, folder);
   for (auto ext : extensions) {
     std::filesystem::path p = base;
     p += std::string(ext);
-    if (std::filesystem::is_regular_file(p, ec)) return p;
+    if (std::filesystem::is_regular_file(p, ec)) return Checked(p, folder);
   }
   return std::nullopt;
 }

@@ -65,12 +65,17 @@ std::vector<Collider2D*> CollidersAt(Vec2 p, int mask) {
   return out;
 }
 
+bool InWorld(Vec2 p) {
+  return std::fabs(p.x) <= PhysicsWorld::kMaxCoordinate && std::fabs(p.y) <= PhysicsWorld::kMaxCoordinate;
+}
+
 void CastRay(Vec2 origin, Vec2 direction, float distance, int mask, bool all, std::vector<RaycastHit2D>& out) {
   PhysicsWorld::Flush();
   float len = glm::length(direction);
   if (!(len > 0) || !(distance >= 0)) return;
   Vec2 dir = direction / len;
   float dist = std::min(distance, kMaxRay);
+  if (!InWorld(origin)) return;
   if (Physics2D::queriesStartInColliders)
     for (Collider2D* c : CollidersAt(origin, mask)) {
       RaycastHit2D h;
@@ -104,6 +109,8 @@ void CastRay(Vec2 origin, Vec2 direction, float distance, int mask, bool all, st
   cb.dist = dist;
   cb.out = &out;
   Vec2 end = origin + dir * dist;
+  // Box2D asserts on a ray of no length or of NaN.
+  if (!InWorld(end) || origin == end) return;
   PhysicsWorld::World().RayCast(&cb, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
 }
 

@@ -347,7 +347,7 @@ void PhysicsWorld::LoadMatrix() {
   } catch (const DataError& e) {
     Log::DataErrorReport(e.what());
   } catch (const std::exception& e) {
-    Log::DataErrorReport(fmt::format("assets/layers.json: {}", e.what()));
+    Log::DataErrorReport(fmt::format("assets/layers.json: {}", ParserMessage(e.what())));
   }
 }
 
@@ -366,6 +366,25 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
   last->index_ = rb.index_;
   s.bodies.pop_back();
   rb.index_ = -1;
+}
+
+namespace {
+int boundedReports = 0;  // a few lines name the entity; the rest would flood the log
+}  // namespace
+
+float PhysicsWorld::Bounded(float v, float limit, const Entity* who) {
+  if (v >= -limit && v <= limit) return v;
+  float fixed = std::isnan(v) ? 0.0f : std::clamp(v, -limit, limit);
+  if (boundedReports < 10) {
+    ++boundedReports;
+    Log::Errorf("Physics: {} gave the physics world {}, outside -{:g}..{:g}; {} used instead",
+                who ? fmt::format("\"{}\"", who->name) : std::string("code"), v, limit, limit, fixed);
+  }
+  return fixed;
+}
+
+Vec2 PhysicsWorld::Bounded(Vec2 v, float limit, const Entity* who) {
+  return {Bounded(v.x, limit, who), Bounded(v.y, limit, who)};
 }
 
 void PhysicsWorld::RequestAttach(Collider2D& c) {
@@ -387,7 +406,7 @@ void PhysicsWorld::Attach(Collider2D& c) {
     c.body_ = rb->body_;
     c.rigidbody_ = rb;
   } else {
-    Vec2 p = Affine2::Of(c.entity().transform()).t;
+    Vec2 p = Bounded(Affine2::Of(c.entity().transform()).t, kMaxCoordinate, &c.entity());
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position.Set(p.x, p.y);
@@ -401,8 +420,17 @@ void PhysicsWorld::Attach(Collider2D& c) {
   b2FixtureDef fd;
   fd.isSensor = c.isTrigger;
   fd.density = c.isTrigger ? 0.0f : std::max(c.density, 0.0f);
-  fd.friction = c.friction;
-  fd.restitution = c.bounciness;
+  fd.density = std::min(fd.density, 1e6f);
+  fd.friction = std::clamp(c.friction, 0.0f, 1e6f);
+  fd.restitution = std::clamp(c.bounciness, 0.0f, 1e6f);
+  // A shape whose points are not finite or lie past the world's range (a scale of 1e38, a
+  // NaN position) is left out: Box2D would assert on it.
+  auto inRange = [&](Vec2 q) { return std::fabs(q.x) <= kMaxCoordinate && std::fabs(q.y) <= kMaxCoordinate; };
+  bool reported = false;
+  auto refuse = [&] {
+    if (!reported) Log::Errorf("Physics: a shape of \"{}\" lies outside the physics world's range; it is left out", c.entity().name);
+    reported = true;
+  };
   fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   bool hasLoop = false;
   for (const ColliderShape& shape : c.shapes()) {
@@ -410,9 +438,15 @@ void PhysicsWorld::Attach(Collider2D& c) {
       case ColliderShape::Kind::Polygon: {
         if (shape.points.size() < 3 || shape.points.size() > size_t(b2_maxPolygonVertices)) break;
         std::vector<b2Vec2> pts;
+        bool ok = true;
         for (Vec2 p : shape.points) {
           Vec2 q = A.Apply(p);
+          ok = ok && inRange(q);
           pts.emplace_back(q.x, q.y);
+        }
+        if (!ok) {
+          refuse();
+          break;
         }
         // Box2D refuses slivers; a zero-size box is simply no shape.
         if (std::fabs(PolygonArea(pts)) < 4 * b2_linearSlop * b2_linearSlop) break;
@@ -428,9 +462,13 @@ void PhysicsWorld::Attach(Collider2D& c) {
       }
       case ColliderShape::Kind::Circle: {
         float r = shape.radius * radiusScale;
+        Vec2 q = A.Apply(shape.center);
+        if (!(r <= kMaxCoordinate) || !inRange(q)) {
+          refuse();
+          break;
+        }
         if (r <= b2_linearSlop) break;
         b2CircleShape circle;
-        Vec2 q = A.Apply(shape.center);
         circle.m_p.Set(q.x, q.y);
         circle.m_radius = r;
         fd.shape = &circle;
@@ -439,10 +477,17 @@ void PhysicsWorld::Attach(Collider2D& c) {
       }
       case ColliderShape::Kind::Loop: {
         std::vector<b2Vec2> pts;
+        bool ok = true;
         for (Vec2 p : shape.points) {
           Vec2 q = A.Apply(p);
+          ok = ok && inRange(q);
+          if (!ok) break;
           if (!pts.empty() && b2DistanceSquared(pts.back(), b2Vec2(q.x, q.y)) <= b2_linearSlop * b2_linearSlop) continue;
           pts.emplace_back(q.x, q.y);
+        }
+        if (!ok) {
+          refuse();
+          break;
         }
         while (pts.size() > 1 && b2DistanceSquared(pts.back(), pts.front()) <= b2_linearSlop * b2_linearSlop) pts.pop_back();
         if (pts.size() < 3) break;
@@ -523,7 +568,8 @@ void PhysicsWorld::Step(float dt) {
     Quat q = t.rotation();
     if (p != rb->syncedPosition_ || q != rb->syncedRotation_) {
       float angle = q == rb->syncedRotation_ ? rb->syncedAngle_ : AngleOf(q);
-      body->SetTransform(b2Vec2(p.x, p.y), angle);
+      Vec2 at = Bounded(Vec2(p.x, p.y), kMaxCoordinate, &rb->entity());
+      body->SetTransform(b2Vec2(at.x, at.y), Bounded(angle, 1e4f, &rb->entity()));
       body->SetAwake(true);
       rb->syncedPosition_ = p;
       rb->syncedRotation_ = q;
@@ -532,7 +578,8 @@ void PhysicsWorld::Step(float dt) {
     if (rb->hasMoveTarget_) {
       b2Vec2 now = body->GetPosition();
       rb->velocityBeforeMove_ = V(body->GetLinearVelocity());
-      body->SetLinearVelocity(b2Vec2((rb->moveTarget_.x - now.x) / dt, (rb->moveTarget_.y - now.y) / dt));
+      Vec2 v = Bounded((rb->moveTarget_ - V(now)) / dt, kMaxSpeed, &rb->entity());
+      body->SetLinearVelocity(b2Vec2(v.x, v.y));
       body->SetAwake(true);
     }
   }
@@ -566,7 +613,8 @@ void PhysicsWorld::Step(float dt) {
     if (!Near({C.m, {0, 0}}, {c->placed_.m, {0, 0}})) {
       rebuild.push_back(c);
     } else if (C.t != c->ownBodyPos_) {
-      c->ownBody_->SetTransform(b2Vec2(C.t.x, C.t.y), 0);
+      Vec2 at = Bounded(C.t, kMaxCoordinate, &c->entity());
+      c->ownBody_->SetTransform(b2Vec2(at.x, at.y), 0);
       c->ownBodyPos_ = C.t;
       b2AABB box;
       box.lowerBound.Set(FLT_MAX, FLT_MAX);
@@ -647,6 +695,7 @@ void PhysicsWorld::ForEachLoopCollider(void (*fn)(Collider2D&, void*), void* use
 }
 
 void PhysicsWorld::Reset() {
+  boundedReports = 0;
   State& s = S();
   for (Collider2D* c : s.colliders) {
     c->fixtures_.clear();

@@ -11,10 +11,20 @@ class b2Fixture;
 namespace halvik {
 
 class Collider2D;
+class Entity;
 class Rigidbody2D;
 
 class PhysicsWorld {
  public:
+  // Box2D asserts on NaN and breaks on numbers near float's range, whatever data or code
+  // asked for them: every position, speed and shape point handed to it is checked first.
+  // The limits are far past any area (maps are at most 65536 cells across).
+  static constexpr float kMaxCoordinate = 1e6f;  // units
+  static constexpr float kMaxSpeed = 1e5f;       // units a second, and forces
+  // `v` clamped to +-limit, NaN read as 0; the first few such fixes are logged with `who`.
+  static Vec2 Bounded(Vec2 v, float limit, const Entity* who);
+  static float Bounded(float v, float limit, const Entity* who);
+
   static b2World& World();  // created (and the engine hook installed) on first use
   static bool Exists();
 

@@ -43,8 +43,9 @@ void Rigidbody2D::Awake() {
   const Transform& t = transform();
   Vec3 p = t.position();
   def.type = ToBox2D(type_);
-  def.position.Set(p.x, p.y);
-  def.angle = glm::radians(t.eulerAngles().z);
+  const Vec2 at = PhysicsWorld::Bounded(Vec2(p.x, p.y), PhysicsWorld::kMaxCoordinate, &entity());
+  def.position.Set(at.x, at.y);
+  def.angle = PhysicsWorld::Bounded(glm::radians(t.eulerAngles().z), 1e4f, &entity());
   def.enabled = false;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = PhysicsWorld::World().CreateBody(&def);
@@ -52,15 +53,15 @@ void Rigidbody2D::Awake() {
   syncedRotation_ = t.rotation();
   syncedAngle_ = def.angle;
   ApplySettings();
-  body_->SetLinearVelocity(b2Vec2(initialVelocity_.x, initialVelocity_.y));
+  SetVelocity(initialVelocity_);
 }
 
 void Rigidbody2D::ApplySettings() {
   if (!body_) return;
   if (body_->GetType() != ToBox2D(type_)) body_->SetType(ToBox2D(type_));
-  body_->SetGravityScale(gravityScale_);
-  body_->SetLinearDamping(drag_);
-  body_->SetAngularDamping(angularDrag_);
+  body_->SetGravityScale(PhysicsWorld::Bounded(gravityScale_, 1e6f, &entity()));
+  body_->SetLinearDamping(PhysicsWorld::Bounded(drag_, 1e6f, &entity()));
+  body_->SetAngularDamping(PhysicsWorld::Bounded(angularDrag_, 1e6f, &entity()));
   body_->SetFixedRotation(freezeRotation_);
   body_->SetBullet(detection_ == CollisionDetectionMode2D::Continuous);
   UpdateMass();
@@ -72,7 +73,7 @@ void Rigidbody2D::UpdateMass() {
   body_->ResetMassData();
   b2MassData md;
   body_->GetMassData(&md);
-  float m = std::max(mass_, 1e-4f);
+  float m = std::isnan(mass_) ? 1.0f : std::clamp(mass_, 1e-4f, 1e9f);
   if (md.mass > 0) {
     md.I *= m / md.mass;
   } else {
@@ -91,7 +92,8 @@ void Rigidbody2D::OnEnable() {
   Quat q = t.rotation();
   if (p != syncedPosition_ || q != syncedRotation_) {
     float angle = q == syncedRotation_ ? syncedAngle_ : glm::radians(t.eulerAngles().z);
-    body_->SetTransform(b2Vec2(p.x, p.y), angle);
+    const Vec2 at = PhysicsWorld::Bounded(Vec2(p.x, p.y), PhysicsWorld::kMaxCoordinate, &entity());
+    body_->SetTransform(b2Vec2(at.x, at.y), PhysicsWorld::Bounded(angle, 1e4f, &entity()));
     syncedPosition_ = p;
     syncedRotation_ = q;
     syncedAngle_ = angle;
@@ -144,7 +146,8 @@ void Rigidbody2D::SetPosition(Vec2 p) {
   t.SetPosition({p.x, p.y, t.position().z});
   syncedPosition_ = t.position();
   if (body_) {
-    body_->SetTransform(b2Vec2(p.x, p.y), body_->GetAngle());
+    const Vec2 at = PhysicsWorld::Bounded(p, PhysicsWorld::kMaxCoordinate, &entity());
+    body_->SetTransform(b2Vec2(at.x, at.y), body_->GetAngle());
     body_->SetAwake(true);
   }
 }
@@ -157,7 +160,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   t.SetRotation(QuatFromEuler({e.x, e.y, degrees}));
   syncedRotation_ = t.rotation();
   syncedAngle_ = glm::radians(degrees);
-  if (body_) body_->SetTransform(body_->GetPosition(), syncedAngle_);
+  if (body_) body_->SetTransform(body_->GetPosition(), PhysicsWorld::Bounded(syncedAngle_, 1e4f, &entity()));
 }
 
 Vec2 Rigidbody2D::velocity() const {
@@ -171,6 +174,7 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
     initialVelocity_ = v;
     return;
   }
+  v = PhysicsWorld::Bounded(v, PhysicsWorld::kMaxSpeed, &entity());
   body_->SetLinearVelocity(b2Vec2(v.x, v.y));
   if (v != Vec2(0, 0)) body_->SetAwake(true);
 }
@@ -183,7 +187,7 @@ void Rigidbody2D::SetAngularVelocity(float d) {
 
 void Rigidbody2D::SetGravityScale(float s) {
   gravityScale_ = s;
-  if (body_) body_->SetGravityScale(s);
+  if (body_) body_->SetGravityScale(PhysicsWorld::Bounded(s, 1e6f, &entity()));
 }
 
 void Rigidbody2D::SetMass(float m) {
@@ -193,12 +197,12 @@ void Rigidbody2D::SetMass(float m) {
 
 void Rigidbody2D::SetDrag(float d) {
   drag_ = d;
-  if (body_) body_->SetLinearDamping(d);
+  if (body_) body_->SetLinearDamping(PhysicsWorld::Bounded(d, 1e6f, &entity()));
 }
 
 void Rigidbody2D::SetAngularDrag(float d) {
   angularDrag_ = d;
-  if (body_) body_->SetAngularDamping(d);
+  if (body_) body_->SetAngularDamping(PhysicsWorld::Bounded(d, 1e6f, &entity()));
 }
 
 void Rigidbody2D::SetFreezeRotation(bool f) {
@@ -222,12 +226,14 @@ Vec2 Rigidbody2D::worldCenterOfMass() const {
 
 void Rigidbody2D::AddForce(Vec2 f, ForceMode2D mode) {
   if (!body_) return;
+  f = PhysicsWorld::Bounded(f, PhysicsWorld::kMaxSpeed, &entity());
   if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
   else body_->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (!body_) return;
+  torque = PhysicsWorld::Bounded(torque, PhysicsWorld::kMaxSpeed, &entity());
   if (mode == ForceMode2D::Impulse) body_->ApplyAngularImpulse(torque, true);
   else body_->ApplyTorque(torque, true);
 }

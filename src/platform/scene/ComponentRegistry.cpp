@@ -5,6 +5,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cfloat>
+#include <cmath>
+
 #include <unordered_map>
 
 namespace halvik {
@@ -71,7 +74,7 @@ void ComponentRegistry::SetFields(Component& component, const Entry& entry, cons
     } catch (const FieldError& e) {
       throw DataError(fmt::format("{}: component \"{}\": field \"{}\" {}", ctx.file, entry.name, key, e.what()));
     } catch (const Json::exception& e) {
-      throw DataError(fmt::format("{}: component \"{}\": field \"{}\": {}", ctx.file, entry.name, key, e.what()));
+      throw DataError(fmt::format("{}: component \"{}\": field \"{}\": {}", ctx.file, entry.name, key, ParserMessage(e.what())));
     }
   }
 }
@@ -84,20 +87,42 @@ void ReadValue(const Json& j, bool& out, FieldContext&) {
   else throw FieldError("expects true or false");
 }
 
+// Numbers outside what the field's type holds are refused: a cast would be undefined (a float
+// past int range) or would wrap (4294967297 read as 1).
 void ReadValue(const Json& j, int& out, FieldContext&) {
-  if (j.is_number_integer()) out = j.get<int>();
-  else if (j.is_number_float() && j.get<double>() == double(int(j.get<double>()))) out = int(j.get<double>());
-  else throw FieldError("expects an integer");
+  if (j.is_number_unsigned()) {
+    uint64_t u = j.get<uint64_t>();
+    if (u > uint64_t(INT32_MAX)) throw FieldError(fmt::format("is {}, past the largest integer {}", u, INT32_MAX));
+    out = int(u);
+  } else if (j.is_number_integer()) {
+    int64_t i = j.get<int64_t>();
+    if (i < INT32_MIN || i > INT32_MAX) throw FieldError(fmt::format("is {}, outside the integers {}..{}", i, INT32_MIN, INT32_MAX));
+    out = int(i);
+  } else if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (!(d >= double(INT32_MIN) && d <= double(INT32_MAX)) || d != std::trunc(d))
+      throw FieldError(fmt::format("expects an integer, not {:g}", d));
+    out = int(d);
+  } else {
+    throw FieldError("expects an integer");
+  }
 }
 
-void ReadValue(const Json& j, float& out, FieldContext&) {
-  if (!j.is_number()) throw FieldError("expects a number");
-  out = j.get<float>();
+namespace {
+float FloatOf(const Json& j, std::string_view expects) {
+  if (!j.is_number()) throw FieldError(std::string(expects));
+  double d = j.get<double>();
+  if (!(std::fabs(d) <= double(FLT_MAX))) throw FieldError(fmt::format("is {:g}, past the range of a float", d));
+  return float(d);
 }
+}  // namespace
+
+void ReadValue(const Json& j, float& out, FieldContext&) { out = FloatOf(j, "expects a number"); }
 
 void ReadValue(const Json& j, double& out, FieldContext&) {
   if (!j.is_number()) throw FieldError("expects a number");
   out = j.get<double>();
+  if (!std::isfinite(out)) throw FieldError("expects a finite number");
 }
 
 void ReadValue(const Json& j, std::string& out, FieldContext&) {
@@ -106,8 +131,8 @@ void ReadValue(const Json& j, std::string& out, FieldContext&) {
 }
 
 void ReadValue(const Json& j, char16_t& out, FieldContext&) {
-  if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 0xFFFF) {
-    out = char16_t(j.get<int>());
+  if (j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() <= 0xFFFF) {
+    out = char16_t(j.get<int64_t>());
   } else if (j.is_string() && j.get<std::string>().size() == 1) {
     out = char16_t(static_cast<unsigned char>(j.get<std::string>()[0]));
   } else {
@@ -120,10 +145,7 @@ template <int N>
 void ReadFloats(const Json& j, float* out, int minCount) {
   if (!j.is_array() || int(j.size()) < minCount || int(j.size()) > N)
     throw FieldError(fmt::format("expects a list of {} numbers", N));
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) throw FieldError(fmt::format("expects a list of {} numbers", N));
-    out[i] = j[i].get<float>();
-  }
+  for (size_t i = 0; i < j.size(); ++i) out[i] = FloatOf(j[i], fmt::format("expects a list of {} numbers", N));
 }
 }  // namespace
 
@@ -157,7 +179,11 @@ std::optional<std::string> EntityPathOf(const Json& j) {
 }
 
 int ReadEnumIndex(const Json& j, std::span<const std::string_view> names) {
-  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_number_integer()) {
+    const int64_t i = j.get<int64_t>();
+    if (i < 0 || i >= int64_t(names.size())) throw FieldError("is not a member number");
+    return int(i);
+  }
   if (j.is_string()) {
     const std::string& name = j.get_ref<const std::string&>();
     for (size_t i = 0; i < names.size(); ++i)

@@ -36,7 +36,7 @@ void Layers::Reload() {
       if (i >= 0 && i < 32) table[size_t(i)] = name;
     }
   } catch (const std::exception& e) {
-    Log::Errorf("assets/layers.json: {}", e.what());
+    Log::Errorf("assets/layers.json: {}", ParserMessage(e.what()));
   }
 }
 

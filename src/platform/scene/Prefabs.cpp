@@ -140,10 +140,10 @@ std::shared_ptr<const Json> Prefabs::Get(std::string_view name) {
   try {
     parsed = std::make_shared<const Json>(Json::parse(text));
   } catch (const Json::parse_error& e) {
-    throw DataError(fmt::format("assets/{}:{}: {}", path, LineOf(text, e.byte), e.what()));
+    throw DataError(fmt::format("assets/{}:{}: {}", path, LineOf(text, e.byte), ParserMessage(e.what())));
   } catch (const Json::out_of_range& e) {
     // A number past double range ("1e309") is refused with no position.
-    throw DataError(fmt::format("assets/{}: {}", path, e.what()));
+    throw DataError(fmt::format("assets/{}: {}", path, ParserMessage(e.what())));
   }
   std::lock_guard lock(cacheMutex);
   cache[key] = parsed;

@@ -122,6 +122,7 @@ void BuildLayers(const std::shared_ptr<TileMapData>& map, Entity* root) {
     const TileLayer& layer = map->tileLayers[i];
     std::string where = fmt::format("assets/{}: layer \"{}\"", map->file, layer.name);
     Entity* e = Engine::CreateEntity(layer.name, root);
+    e->transform().localPosition = Vec3(layer.offset.x / float(map->tileWidth), -layer.offset.y / float(map->tileHeight), 0);
     auto* tilemap = e->AddComponent<Tilemap>();
     tilemap->map = map;
     tilemap->layerIndex = int(i);

@@ -59,10 +59,11 @@ struct TileLayer {
   int id = 0;
   std::string name;
   int width = 0, height = 0;
+  glm::vec2 offset{0, 0};  // pixels, Tiled's frame: its own and its groups' offsets
   std::vector<uint32_t> gids;  // row-major from the top row, as Tiled stores them
   TileProperties properties;
   bool visible = true;
-  float opacity = 1;
+  float opacity = 1;  // its own times its groups'
   int order = 0;  // drawing order among all layers, from the bottom
   uint32_t GidAtRow(int col, int row) const {
     if (col < 0 || row < 0 || col >= width || row >= height) return 0;
@@ -85,7 +86,7 @@ struct MapObject {
 struct ObjectLayer {
   int id = 0;
   std::string name;
-  std::vector<MapObject> objects;
+  std::vector<MapObject> objects;  // positions include the layer's and its groups' offsets
   TileProperties properties;
   bool visible = true;
   int order = 0;
@@ -107,8 +108,31 @@ struct TileMapData {
   }
 };
 
+// What the readers accept. A number outside these ranges is an error naming file and line, so
+// no map can size a buffer past what a real game needs (the renderer keeps one entry of about
+// 80 bytes per gid: kMaxGid costs under 100 MB; the gids of all layers at most 64 MB).
+namespace tilemap_limits {
+constexpr int kMaxTileSize = 4096;         // pixels, a tile's and the map's cell width or height
+constexpr int kMaxSpacing = 4096;          // pixels, a sheet's spacing or margin
+constexpr int kMaxImageSize = 65536;       // pixels, a sheet's width or height
+constexpr int kMaxTilesPerSet = 65536;     // tile count, columns and tile ids of one tileset
+constexpr int kMaxGid = 1 << 20;           // first gid of a tileset
+constexpr int kMaxTilesets = 256;
+constexpr int64_t kMaxCells = 4'000'000;   // width x height of the map
+constexpr int64_t kMaxLayerCells = 16'000'000;  // all tile layers together
+constexpr int kMaxFrames = 1024;           // animation frames of one tile
+constexpr int kMaxFrameMs = 600'000;       // one frame's duration (a cycle stays in an int)
+constexpr int kMaxShapesPerTile = 64;      // collision rectangles of one tile
+constexpr int kMaxPolygonPoints = 4096;
+constexpr float kMaxCoordinate = 1e7f;     // pixels, any position, size or offset
+constexpr int kMaxGroupDepth = 32;
+}  // namespace tilemap_limits
+
 // Reads a .tmx (and its external .tsx tilesets) from an asset path such as
-// "scenes/Town.tmx". Throws DataError naming the file, line and problem.
+// "scenes/Town.tmx". Throws DataError naming the file, line and problem. Layers inside groups
+// load as layers of the map, with the groups' offsets, visibility and opacity applied. What
+// the game does not use of a map (image layers, parallax, tints, templates, text objects) is
+// listed in one log line the first time the map is read: a warning, an error under --strict.
 std::shared_ptr<TileMapData> LoadTileMap(const std::string& assetPath);
 std::shared_ptr<TileMapData> ParseTileMap(const std::string& text, const std::string& assetPath);
 

@@ -123,7 +123,7 @@ TEST_F(SceneTest, BadPrefabDataNamesFileAndKey) {
   };
   for (auto c : {Case{"BadField", "assets/prefabs/BadField.json: component \"Probe\": unknown field \"sped\""},
                  Case{"BadJson", "assets/prefabs/BadJson.json:2:"},
-                 Case{"BadNumber", "assets/prefabs/BadNumber.json: [json.exception.out_of_range.406] number overflow"},
+                 Case{"BadNumber", "assets/prefabs/BadNumber.json: number overflow"},
                  Case{"Missing", "no such prefab \"Missing\""}}) {
     try {
       Prefabs::Instantiate(c.prefab, {0, 0, 0});

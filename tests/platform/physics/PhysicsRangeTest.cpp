@@ -1,0 +1,41 @@
+// Values Box2D cannot take (NaN, positions and sizes near float's range) never reach it: the
+// shape is left out or the value clamped, with a log line naming the entity, and play goes on.
+#include "PhysicsTestSupport.h"
+
+#include <cmath>
+
+namespace halvik::test {
+namespace {
+
+class PhysicsRangeTest : public PhysicsTest {};
+
+TEST_F(PhysicsRangeTest, BodiesAndShapesOutsideTheWorldsRangeDoNotReachBox2D) {
+  Log::ClearCapture();
+  Entity* ground = Box("Ground", {0, -1}, {20, 1}, false);
+  Entity* nan = Box("NaNBox", {NAN, 3}, {1, 1}, true);
+  Entity* flipped = Box("Flipped", {2, 3}, {-1, -3}, true);
+  Entity* huge = Box("Huge", {4, 3}, {1, 1}, true);
+  huge->transform().localScale = Vec3(1e38f, 1e38f, 1);
+  Entity* far = Box("Far", {0, 3}, {1, 1}, false);
+  far->transform().SetPosition({3e37f, 0, 0});
+  Entity* fast = Box("Fast", {-4, 3}, {1, 1}, true);
+  Body(fast)->SetVelocity({INFINITY, NAN});
+  Body(fast)->AddForce({1e38f, -1e38f}, ForceMode2D::Impulse);
+  Steps(120);
+  // The flipped box is a box all the same and lands on the ground.
+  EXPECT_NEAR(flipped->transform().position().y, 1.0f, 0.05f);
+  EXPECT_TRUE(std::isfinite(Body(nan)->position().x));
+  EXPECT_TRUE(std::isfinite(Body(fast)->position().x));
+  EXPECT_TRUE(std::isfinite(Body(fast)->velocity().y));
+  EXPECT_TRUE(Log::Contains("Physics: \"NaNBox\" gave the physics world nan"));
+  EXPECT_TRUE(Log::Contains("Physics: \"Fast\" gave the physics world inf"));
+  EXPECT_TRUE(Log::Contains("Physics: a shape of \"Huge\" lies outside the physics world's range; it is left out"));
+  EXPECT_TRUE(Log::Contains("Physics: \"Far\" gave the physics world 3e+37"));
+  // Rays and queries through such values find nothing instead of asserting.
+  EXPECT_FALSE(Physics2D::Raycast({NAN, 0}, {1, 0}, 10, ~0).collider);
+  EXPECT_FALSE(Physics2D::Raycast({0, 5}, {0, 0}, 10, ~0).collider);
+  (void)ground;
+}
+
+}  // namespace
+}  // namespace halvik::test
