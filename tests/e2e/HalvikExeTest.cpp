@@ -380,7 +380,8 @@ TEST_F(HalvikExeTest, NonRegularFilesAreRefusedNotRead) {
 // SIGTERM ends a running game at the next frame; the run still ends cleanly.
 TEST_F(HalvikExeTest, ASignalEndsTheGamePromptly) {
   const std::string cmd = "env " + Quote(HALVIK_EXE) + " --headless --scene EngineTest --data-dir " +
-                          Quote((dir_ / "data").string()) + " >/dev/null 2>&1 & pid=$!; sleep 2; kill -TERM $pid; " +
+                          Quote((dir_ / "data").string()) + " --extra-assets " + Quote(HALVIK_TEST_ASSETS) +
+                          " >/dev/null 2>&1 & pid=$!; sleep 2; kill -TERM $pid; " +
                           "start=$(date +%s%N); wait $pid; status=$?; echo $status $(( ($(date +%s%N) - start) / 1000000 ))";
   std::string out;
   {

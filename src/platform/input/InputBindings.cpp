@@ -70,9 +70,10 @@ json WriteNames(const std::vector<int>& codes, std::string (*name)(int)) {
 
 float ReadFloat(const json& j, const std::string& where, const std::string& key, float lo, float hi) {
   if (!j.is_number()) Fail(where, key, "expected a number");
-  float v = j.get<float>();
-  if (!(v >= lo && v <= hi)) Fail(where, key, fmt::format("{} is outside {}..{}", v, lo, hi));
-  return v;
+  // Checked as read: a double past float's range does not convert.
+  double v = j.get<double>();
+  if (!(v >= lo && v <= hi)) Fail(where, key, fmt::format("{:g} is outside {}..{}", v, lo, hi));
+  return float(v);
 }
 
 void ReadAxis(const json& j, AxisBinding& a, const std::string& where, const std::string& path) {

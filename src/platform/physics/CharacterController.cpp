@@ -94,6 +94,11 @@ int CharacterController::Move(const Vec3& motion) {
   b2Vec2 p(start.x + center.x, start.y + center.y);
   b2Vec2 remaining(motion.x, motion.y);
   int flags = None;
+  // Box2D's shape cast asserts on NaN and huge sizes: such a move does not happen.
+  const float lim = PhysicsWorld::kMaxCoordinate;
+  if (!(std::fabs(p.x) <= lim && std::fabs(p.y) <= lim && std::fabs(remaining.x) <= lim && std::fabs(remaining.y) <= lim &&
+        r <= lim && half <= lim && std::isfinite(skin)))
+    return None;
   for (int iteration = 0; iteration < 4 && remaining.LengthSquared() > 1e-12f; ++iteration) {
     Hit hit = Cast(capsule, p, remaining, mask, skin);
     if (hit.lambda > 1) {

@@ -117,6 +117,7 @@ void CastRay(Vec2 origin, Vec2 direction, float distance, int mask, bool all, st
 std::vector<Collider2D*> OverlapShape(const b2Shape& shape, Vec2 center, int mask, bool firstOnly) {
   PhysicsWorld::Flush();
   std::vector<Collider2D*> out;
+  if (!InWorld(center)) return out;
   b2Transform identity;
   identity.SetIdentity();
   b2AABB box;
@@ -172,15 +173,20 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) {
 namespace {
 b2PolygonShape BoxShape(Vec2 center, Vec2 size, float angleDegrees) {
   b2PolygonShape box;
-  box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, b2_linearSlop), std::max(std::fabs(size.y) * 0.5f, b2_linearSlop),
-               b2Vec2(center.x, center.y), glm::radians(angleDegrees));
+  // Sizes and angles Box2D can take; a query away from the world (NaN, past its range) finds
+  // nothing (OverlapShape).
+  const float lim = PhysicsWorld::kMaxCoordinate;
+  auto half = [lim](float v) { return std::isnan(v) ? b2_linearSlop : std::clamp(std::fabs(v) * 0.5f, b2_linearSlop, lim); };
+  const float angle = std::isfinite(angleDegrees) ? std::fmod(angleDegrees, 360.0f) : 0.0f;
+  box.SetAsBox(half(size.x), half(size.y), b2Vec2(InWorld(center) ? center.x : 0, InWorld(center) ? center.y : 0),
+               glm::radians(angle));
   box.m_radius = 0;
   return box;
 }
 b2CircleShape CircleShape(Vec2 center, float radius) {
   b2CircleShape c;
   c.m_p.Set(center.x, center.y);
-  c.m_radius = std::max(radius, 0.0f);
+  c.m_radius = std::isnan(radius) ? 0.0f : std::clamp(radius, 0.0f, PhysicsWorld::kMaxCoordinate);
   return c;
 }
 }  // namespace

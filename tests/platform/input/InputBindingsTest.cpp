@@ -82,6 +82,7 @@ TEST_F(BindingsTest, ABrokenFileIsReportedByNameAndTheDefaultsAreUsed) {
       {R"({"buttons": {"Jump": {"pad": ["z"]}}})", "bindings.json: buttons.Jump.pad: unknown pad button \"z\""},
       {R"({"axes": {"Horizontal": {"padAxis": "sideways"}}})", "bindings.json: axes.Horizontal.padAxis: unknown pad axis"},
       {R"({"axes": {"Horizontal": {"deadZone": 2}}})", "bindings.json: axes.Horizontal.deadZone: 2 is outside"},
+      {R"({"axes": {"Horizontal": {"sensitivity": -1e300}}})", "bindings.json: axes.Horizontal.sensitivity: -1e+300 is outside"},
       {R"({"axes": {"Horizontal": {"keys": ["Q"]}}})", "bindings.json: axes.Horizontal.keys: unknown field"},
       {R"({"buttons": {"Jump": {"keys": "Q"}}})", "bindings.json: buttons.Jump.keys: expected a list of names"},
       {R"([1, 2])", "bindings.json: (top): expected an object"},
