@@ -30,6 +30,9 @@ class TilemapRenderer : public Renderer {
   // The local id (in its tileset) of the frame a tile gid shows at `seconds`; the gid's own
   // id when it is not animated. -1 for an empty or unknown gid.
   int FrameAt(uint32_t gid, float seconds) const;
+  // The table of every gid's picture and animation; Draw makes it on first use (public for
+  // the map fuzz target, which builds it for every map it accepts).
+  void Build(const TileMapData& map);
 
  private:
   struct TileInfo {
@@ -44,7 +47,6 @@ class TilemapRenderer : public Renderer {
     SDL_Texture* texture = nullptr;
     int generation = -1;
   };
-  void Build(const TileMapData& map);
   Tilemap* tilemap_ = nullptr;
   const TileMapData* builtFor_ = nullptr;
   std::vector<TileInfo> tiles_;  // by gid
