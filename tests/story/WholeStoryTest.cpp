@@ -147,5 +147,21 @@ TEST(WholeStoryTest, Part09_TazorsMountain) {
   EXPECT_EQ(p.slot["gameVars"][DRAGON1], 0);
 }
 
+TEST(WholeStoryTest, Part10_TazorToCorwin) {
+  Part p = PlayPart("10_TazorToCorwin", "09_TazorsMountain", 300);
+  EXPECT_EQ(p.played.status, 0) << p.played.log;
+  EXPECT_TRUE(p.played.InOrder({"Scene loaded: DragonMountain2", kTalk + "\\c[2]Tazor", "Saved file0.dat",
+                                "Damaging Tazor for", "Tazor defeated", "DragonMountain2_Hoard.xml", "Saved file0.dat",
+                                "Scene loaded: WorldMap", kTalk + "\\c[2]Corwin", "Saved file0.dat"}))
+      << p.played.log;
+  EXPECT_EQ(p.deaths, 0) << "Nessa fell to Tazor";
+  ASSERT_TRUE(p.slot.is_object());
+  EXPECT_EQ(Story(p.slot), 10);  // "Where is my queen?"
+  EXPECT_EQ(p.slot["gameVars"][DRAGON1], 1);
+  EXPECT_EQ(p.hero, "Corwin");
+  EXPECT_EQ(Corwin(p.slot)["currentScene"], "WorldMap");
+  EXPECT_EQ(Count(Nessa(p.slot), '3'), 1 + 2);  // the mountain's Hi-Health Potion and the hoard's two
+}
+
 }  // namespace
 }  // namespace halvik
