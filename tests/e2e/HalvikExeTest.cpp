@@ -278,7 +278,11 @@ TEST_F(HalvikExeTest, NoDisplaySaysSoInOneLine) {
   EXPECT_EQ(Lines(empty.err), 1) << empty.err;
 
   // A display that is named but not there says the same.
-  Result dead = Run({"--scene", "EngineTest", "--frames", "5"}, "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97");
+  int absent = 97;  // a display no X server of this machine serves
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(absent)) || fs::exists("/tmp/.X" + std::to_string(absent) + "-lock"))
+    ++absent;
+  Result dead = Run({"--scene", "EngineTest", "--frames", "5"},
+                    "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:" + std::to_string(absent));
   EXPECT_EQ(dead.status, 1);
   EXPECT_EQ(Lines(dead.err), 1) << dead.err;
   EXPECT_NE(dead.err.find("--headless"), std::string::npos) << dead.err;
