@@ -11,7 +11,36 @@ Scripts are Python lists built with the helpers below. Jumps name labels (":name
 become line numbers; "next" is -1 (go on with the next line).
 """
 import os
+import sys
 from xml.sax.saxutils import escape
+
+# With --check nothing is written: each file is compared with what would be written, and the
+# run fails when one differs (scripts/test runs this).
+CHECK = "--check" in sys.argv
+DRIFTED = []
+
+
+def write_file(path, text):
+    if CHECK:
+        try:
+            with open(path, encoding="utf-8") as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            DRIFTED.append(path)
+        return
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def report_check(what):
+    if DRIFTED:
+        for path in DRIFTED:
+            print(f"drift: {path} differs from what {what} writes")
+        raise SystemExit(1)
+    print(f"{what}: every file matches")
+
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "events")
@@ -567,8 +596,10 @@ def events():
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, script in events().items():
-        with open(os.path.join(OUT, name + ".xml"), "w", encoding="utf-8") as f:
-            f.write(render(name, script))
+        write_file(os.path.join(OUT, name + ".xml"), render(name, script))
+    if CHECK:
+        report_check("tools/story/story_events.py")
+        return
     print(f"{len(events())} event files written to {OUT}")
 
 

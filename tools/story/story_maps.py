@@ -29,6 +29,34 @@ sys.path.insert(0, os.path.dirname(__file__))
 import story_events  # noqa: E402
 import story_tiles  # noqa: E402
 
+# With --check nothing is written: each file is compared with what would be written, and the
+# run fails when one differs (scripts/test runs this).
+CHECK = "--check" in sys.argv
+DRIFTED = []
+
+
+def write_file(path, text):
+    if CHECK:
+        try:
+            with open(path, encoding="utf-8") as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            DRIFTED.append(path)
+        return
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def report_check(what):
+    if DRIFTED:
+        for path in DRIFTED:
+            print(f"drift: {path} differs from what {what} writes")
+        raise SystemExit(1)
+    print(f"{what}: every file matches")
+
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENES = os.path.join(ROOT, "assets", "scenes")
 PREFABS = os.path.join(ROOT, "assets", "prefabs")
@@ -814,8 +842,7 @@ def write_side(name, a, parsed, all_arrivals):
         out += [f' <layer id="{i}" name="{lname}" width="{w}" height="{h}">{extra}',
                 '  <data encoding="csv">', layer_csv(grid, w, h), "</data>", " </layer>"]
     out += [f' <objectgroup id="{lid}" name="Objects">'] + objs + [" </objectgroup>", "</map>"]
-    with open(os.path.join(SCENES, name + ".tmx"), "w") as f:
-        f.write("\n".join(out) + "\n")
+    write_file(os.path.join(SCENES, name + ".tmx"), "\n".join(out) + "\n")
 
 
 # ------------------------------------------------------------------ world map
@@ -982,8 +1009,7 @@ def write_world(all_arrivals):
            layer_csv([[v + icons_gid - 1 if v else 0 for v in row] for row in icons], WORLD_W, H), "</data>",
            " </layer>",
            ' <objectgroup id="3" name="Objects">'] + objs + [" </objectgroup>", "</map>"]
-    with open(os.path.join(SCENES, "WorldMap.tmx"), "w") as f:
-        f.write("\n".join(out) + "\n")
+    write_file(os.path.join(SCENES, "WorldMap.tmx"), "\n".join(out) + "\n")
 
 
 # ------------------------------------------------------------------ battle areas
@@ -1058,8 +1084,7 @@ def write_battle(name, theme, enemies, ground_strip):
            '  <properties>\n   <property name="collision" type="bool" value="true"/>\n  </properties>',
            '  <data encoding="csv">', layer_csv(ground, w, h), "</data>", " </layer>",
            ' <objectgroup id="3" name="Objects">'] + objs + [" </objectgroup>", "</map>"]
-    with open(os.path.join(SCENES, name + ".tmx"), "w") as f:
-        f.write("\n".join(out) + "\n")
+    write_file(os.path.join(SCENES, name + ".tmx"), "\n".join(out) + "\n")
 
 
 # ------------------------------------------------------------------ checks
@@ -1099,6 +1124,9 @@ def main():
     for n, (theme, enemies, ground_strip) in BATTLES.items():
         write_battle(n, theme, enemies, ground_strip)
     check_prefabs()
+    if CHECK:
+        report_check("tools/story/story_maps.py")
+        return
     print(f"{len(AREAS)} areas, the world map and {len(BATTLES)} battle areas written to {SCENES}")
 
 
