@@ -4,6 +4,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefabs.h"
 
+#include <nlohmann/json.hpp>
+
 namespace halvik {
 namespace test {
 enum class Size { Small, Large };
