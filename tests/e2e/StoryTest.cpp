@@ -39,7 +39,9 @@ TEST_F(StoryTest, EveryStoryAreaLoadsWithoutADataError) {
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << scene << "\n" << log;
     EXPECT_EQ(log.find("<color=red>"), std::string::npos) << scene << "\n" << log;
     EXPECT_NE(log.find(std::string("Scene loaded: ") + scene), std::string::npos) << scene;
-    if (theme) EXPECT_NE(log.find(std::string("Music: ") + theme + "\n"), std::string::npos) << scene << " plays " << theme;
+    if (theme) {
+      EXPECT_NE(log.find(std::string("Music: ") + theme + "\n"), std::string::npos) << scene << " plays " << theme;
+    }
   }
 }
 
