@@ -3,18 +3,20 @@
 // steps a second over a floor while rays, overlaps and moves probe it. Box2D must never
 // assert, and every body must stay at a finite place.
 #include "FuzzSupport.h"
+#include "platform/anim/RegisterAnim.h"
+#include "platform/audio/RegisterAudio.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
-#include "platform/anim/RegisterAnim.h"
-#include "platform/audio/RegisterAudio.h"
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/RegisterRender.h"
-#include "platform/ui/RegisterUI.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Prefabs.h"
+#include "platform/ui/RegisterUI.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 

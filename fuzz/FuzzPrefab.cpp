@@ -9,6 +9,8 @@
 #include "platform/scene/Prefabs.h"
 #include "platform/ui/RegisterUI.h"
 
+#include <nlohmann/json.hpp>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace halvik;
   fuzz::QuietLog();
