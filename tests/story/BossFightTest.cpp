@@ -1,8 +1,10 @@
 // The story's three boss fights played to the end by the real game on the real assets: each run
-// starts from the slot a player would have at the boss's door (the level, upgrades and hand
-// items the story gives by then), fights with an input script, and goes on with the story.
-// A hero who only stands there loses to each boss.
-#include "StorySupport.h"
+// starts from the slot a player has at the boss's door, fights with an input script, and goes
+// on with the story. Tazor on his summit starts from the slot the whole story's run saved there
+// (its level, upgrades, hand items and hit points); the later two from slots written here with
+// what the story gives by then, until the run reaches them. A hero who only stands there loses
+// to each boss.
+#include "StoryChain.h"
 
 namespace halvik {
 namespace {
@@ -115,34 +117,51 @@ size_t Count(const std::string& text, const std::string& what) {
 
 class BossFightTest : public StoryRun {};
 
-// Chapter 3's boss: Nessa's sword (and Quake while her magic lasts) against Tazor on his
-// summit, each time his flight brings him low; then his hoard and the switch to Corwin.
+// Chapter 3's boss: Nessa, as the whole story's run brings her to the summit, puts Quake in a
+// hand and fights Tazor with it and her sword each time his flight brings him low (the run's
+// own script for this fight); then his hoard and the switch to Corwin.
 TEST_F(BossFightTest, NessaBeatsTazorOnHisSummit) {
-  json r0 = NessaAtTheSummit();
+  std::optional<json> saved = SavedSlot("09_TazorsMountain");
+  ASSERT_TRUE(saved) << "the whole story's run has not reached the summit; run WholeStory.Part09_TazorsMountain";
+  const json r0 = *saved;
   WriteSlot(r0);
-  // His opening words end at about 3.6 s; his column is at x 25.5.
-  std::string script = Fighter(8.2, 6, "11112", 0.65, 100) +
-                       "on \"Music: Music_Boss\" +0.1 screenshot " + (dir_ / "tazor.png").string() + "\n" +
-                       "on \"Music: Music_Mountain\" +1 axis Horizontal 1\n"
-                       "on \"Scene loaded: WorldMap\" +1 quit\n";
-  Played r = Play(script, 100);
+  std::string script;
+  files::ReadText(fs::path(HALVIK_SOURCE_DIR) / "tests/story/run/10_TazorToCorwin.txt", script);
+  std::ofstream(dir_ / "script.txt") << script;
+  std::string cmd = "cd " + Quote(dir_.string()) + " && timeout 300 " + Quote(HALVIK_EXE) +
+                    " --headless --seed 7 --data-dir data --script script.txt --seconds 300 --log log.txt >/dev/null 2>&1";
+  int raw = std::system(cmd.c_str());
+  Played r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  files::ReadText(dir_ / "log.txt", r.log);
   EXPECT_EQ(r.status, 0) << r.log;
+  const json& before = r0["nessaStats"];
+  const int level = before["level"];
   // Characters keep quiet while the screen is locked: the hoard speaking shows the lock is off.
-  EXPECT_TRUE(r.InOrder({"Scene loaded: DragonMountain2", kTalk + "\\c[2]Tazor", "Saved file0.dat", "Music: Music_Boss",
-                         "Mult: 2", "Damaging Tazor for 3 HP", "Music: Music_Mountain",
+  EXPECT_TRUE(r.InOrder({"Scene loaded: DragonMountain2", kTalk + "\\c[2]Tazor", "Saved file0.dat",
+                         fmt::format("Mult: {}", level / 2 + 1), "Damaging Tazor for", "Tazor defeated",
                          "NPC \"NPCVillager\" talks: assets/events/DragonMountain2_Hoard.xml", kTalk + "\\c[2]Nessa",
                          "Saved file0.dat", "Scene loaded: WorldMap"}))
       << r.log;
-  EXPECT_TRUE(r.Has("Damaging Tazor for 7 HP")) << "no Quake reached him\n" << r.log;
-  EXPECT_EQ(r.Find("Scene loaded: Title", r.Find("Music: Music_Boss")), std::string::npos) << "Nessa fell\n" << r.log;
+  // Quake (4 earth at levels 0 and 1) gets through his defence of 1 as his own number.
+  EXPECT_TRUE(r.Has(fmt::format("Damaging Tazor for {} HP", 4 * (level / 2 + 1) - 1))) << "no Quake reached him\n" << r.log;
+  EXPECT_EQ(r.Find("Scene loaded: Title", r.Find("Saved file0.dat")), std::string::npos) << "Nessa fell\n" << r.log;
+  // The hoard's save, before the chapter changes.
+  const size_t hoard = r.Find("DragonMountain2_Hoard.xml");
+  ASSERT_NE(hoard, std::string::npos);
   json slot = ReadSlot();
   EXPECT_EQ(slot["gameVars"][DRAGON1], 1);
-  EXPECT_EQ(slot["gameVars"][STORY], 8);  // saved before the hoard's event moves it on
   const json& nessa = slot["nessaStats"];
-  EXPECT_LT(nessa["minHP"].get<int>(), r0["nessaStats"]["minHP"].get<int>()) << "the fight cost her nothing";
+  // The dragon's 50 experience less her level, a level up (the panel's Vitality) when that
+  // makes 100, and 40 gold.
+  const int xp = before["XP"].get<int>() + 50 - level;
+  // A level up fills her up again; without one the fight shows in her hit points.
+  if (xp < 100) EXPECT_LT(nessa["minHP"].get<int>(), before["minHP"].get<int>()) << "the fight cost her nothing";
   EXPECT_GT(nessa["minHP"].get<int>(), 0);
-  EXPECT_EQ(nessa["XP"], 30 + 50 - 2);  // the dragon's experience less her level
-  EXPECT_EQ(nessa["gold"], 60 + 40);
+  EXPECT_EQ(nessa["level"], level + xp / 100);
+  EXPECT_EQ(nessa["XP"], xp % 100);
+  EXPECT_EQ(nessa["hpUpgrades"], before["hpUpgrades"].get<int>() + (xp >= 100 ? 2 : 0));
+  EXPECT_EQ(nessa["gold"], before["gold"].get<int>() + 40);
 }
 
 // Chapter 4's first boss: the wounded Tazor in the deep tunnel, fought with the Morning Star
@@ -204,28 +223,31 @@ TEST_F(BossFightTest, CorwinBreaksTheBeastsShieldWithQuakeAndFreesTheQueen) {
   EXPECT_EQ(corwin["XP"], 40 + 40 - 3);
 }
 
-// Standing at the door doing nothing is no way through: each boss, untouched, wears a hero
-// down (here one already hurt on the way) until she or he falls and the game returns to the
-// title with the story where it was.
+// Standing at the door doing nothing is no way through: each boss, untouched, wears the hero
+// down until she or he falls and the game returns to the title with the story where it was.
+// Tazor meets Nessa as the whole story's run brings her, hit points and all; the later two
+// bosses a hero already hurt on the way (15 HP), until the run reaches them.
 TEST_F(BossFightTest, AHeroWhoOnlyStandsThereLosesToEachBoss) {
   struct Case {
     json record;
     const char* boss;
     int var;
   };
-  for (Case c : {Case{NessaAtTheSummit(), "Tazor", DRAGON1}, Case{CorwinInTheDeepTunnel(), "Tazor", DRAGON2},
-                 Case{CorwinAtTheSeaKeep(), "Beast", STORY}}) {
-    Hero(c.record)["minHP"] = 15;
+  std::optional<json> summit = SavedSlot("09_TazorsMountain");
+  ASSERT_TRUE(summit) << "the whole story's run has not reached the summit; run WholeStory.Part09_TazorsMountain";
+  json tunnel = CorwinInTheDeepTunnel(), keep = CorwinAtTheSeaKeep();
+  Hero(tunnel)["minHP"] = 15;
+  Hero(keep)["minHP"] = 15;
+  for (Case c : {Case{*summit, "Tazor", DRAGON1}, Case{tunnel, "Tazor", DRAGON2}, Case{keep, "Beast", STORY}}) {
     const int before = c.record["gameVars"][c.var];
     WriteSlot(c.record);
     std::string scene = Hero(c.record)["currentScene"];
-    Played r = Play(Every(2, 90, 0.2, "type x") + "on \"Music: Music_Boss\" +0.1 axis Horizontal 0\n"
-                    "on \"Scene loaded: Title\" +0.5 quit\n", 90);
+    Played r = Play(Every(2, 290, 0.2, "type x") + "on \"Music: Music_Boss\" +0.1 axis Horizontal 0\n"
+                    "on \"Scene loaded: Title\" +0.5 quit\n", 290);
     EXPECT_EQ(r.status, 0) << scene << "\n" << r.log;
     EXPECT_TRUE(r.InOrder({"Scene loaded: " + scene, "Music: Music_Boss", "Scene loaded: Title"})) << scene << "\n" << r.log;
     EXPECT_FALSE(r.Has(std::string("Damaging ") + c.boss + " for")) << scene;
-    const size_t boss = r.Find("Music: Music_Boss");
-    EXPECT_EQ(r.log.find("Music: ", boss + 1), std::string::npos) << scene << ": the boss fell";
+    EXPECT_FALSE(r.Has(std::string(c.boss) + " defeated")) << scene << ": the boss fell";
     EXPECT_EQ(ReadSlot()["gameVars"][c.var], before) << scene;
   }
 }
