@@ -163,5 +163,19 @@ TEST(WholeStoryTest, Part10_TazorToCorwin) {
   EXPECT_EQ(Count(Nessa(p.slot), '3'), 1 + 2);  // the mountain's Hi-Health Potion and the hoard's two
 }
 
+TEST(WholeStoryTest, Part11_MorrowToTheDeepTunnel) {
+  Part p = PlayPart("11_MorrowToTheDeepTunnel", "10_TazorToCorwin", 300, "wounded Tazor");
+  EXPECT_EQ(p.played.status, 0) << p.played.log;
+  EXPECT_TRUE(p.played.InOrder({"Scene loaded: WorldMap", "Encounter!  ", "Scene loaded: Battle", "Exit \"Morrow\"",
+                                "Scene loaded: Morrow", "Morrow_Valdric.xml", "Shop opened", "Adding item 1",
+                                "Scene loaded: MorrowCave1", "Key 6 taken", "Lock 4 opened with a key",
+                                "Scene loaded: MorrowCave2", kTalk + "\\c[2]Tazor", "Saved file0.dat"}))
+      << p.played.log;
+  ASSERT_TRUE(p.slot.is_object());
+  EXPECT_EQ(Story(p.slot), 11);  // "My queen went south?"
+  EXPECT_EQ(Corwin(p.slot)["currentScene"], "MorrowCave2");
+  EXPECT_EQ(Count(Corwin(p.slot), '1'), 3 + 1);  // Bram's potions and the one bought from Lud
+}
+
 }  // namespace
 }  // namespace halvik
