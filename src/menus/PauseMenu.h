@@ -15,6 +15,7 @@
 //
 // Keep the class-wide fields inline in this header: the player library reads them without
 // linking the ui library.
+#include "state/PlayFlags.h"
 #include "platform/core/ResetHooks.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldTypes.h"
@@ -24,7 +25,7 @@ namespace halvik {
 class PauseMenu : public Component {
  public:
   // While set, the player controller does not open the menu (level-up panel, return to title).
-  static inline bool lockPauseMenu = false;
+  static inline bool& lockPauseMenu = flags::lockPauseMenu;
   bool firstPause = true;
   Ref<Entity> mainPanel;
   Ref<Entity> equipPanel;

@@ -17,6 +17,7 @@
 //
 // Keep the class-wide fields inline in this header: the player library reads them without
 // linking the ui library.
+#include "state/PlayFlags.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ResetHooks.h"
 #include "platform/scene/Component.h"
@@ -38,7 +39,7 @@ class ShopMenu : public Component {
   // The wares of the shop being shown.
   static inline std::vector<ItemToBuy> ItemsInShop;
   // The shop menu is open.
-  static inline bool Active = false;
+  static inline bool& Active = flags::shopActive;
   std::vector<Ref<Entity>> buttonRoots;
   Ref<Entity> confirmBuyButton;
   Ref<Entity> cancelBuyButton;

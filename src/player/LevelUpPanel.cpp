@@ -4,7 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 #include "state/GameDataHolder.h"
-#include "menus/PauseMenu.h"
+#include "state/PlayFlags.h"
 
 namespace halvik {
 
@@ -17,14 +17,14 @@ bool LevelUpPanel::HandleMessage(std::string_view name, const MessageArg& arg) {
 
 void LevelUpPanel::OnEnable() {
   Time::timeScale = PAUSED_TIME_SCALE;
-  PauseMenu::lockPauseMenu = true;
+  flags::lockPauseMenu = true;
   transform().localScale = Vec3(1, 0.01f, 1);
   Tween::ScaleTo(&entity(), Vec3(1, 1, 1), OPEN_SECONDS).IgnoreTimeScale();
 }
 
 void LevelUpPanel::Upgrade(int id) {
   Time::timeScale = 1;
-  PauseMenu::lockPauseMenu = false;
+  flags::lockPauseMenu = false;
   Hero& hero = GameDataHolder::instance.GetCurrentHero();
   switch (id) {
     case 0: hero.hpUpgrades += 2; break;

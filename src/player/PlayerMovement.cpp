@@ -22,10 +22,7 @@
 #include "player/PlayerHealth.h"
 #include "state/GameDataHolder.h"
 #include "state/ItemDB.h"
-#include "menus/PauseMenu.h"
-#include "menus/ShopMenu.h"
-#include "world/ReturnToWorldMap.h"
-#include "world/SceneVars.h"
+#include "state/PlayFlags.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -212,7 +209,7 @@ void PlayerMovement::FixedUpdate() {
   FetchParts();
   Rigidbody2D* body = rigid.get();
   if (body && DialogueHandler::IS_RUNNING) body->SetVelocity({0, 0});
-  if (body && ShopMenu::Active) body->SetVelocity({0, 0});
+  if (body && flags::shopActive) body->SetVelocity({0, 0});
   if (CameraMovement::isWorldMap)
     MovementWMap();
   else
@@ -279,7 +276,7 @@ void PlayerMovement::MovementSide() {
 }
 
 void PlayerMovement::TogglePause() {
-  if (DialogueHandler::IS_RUNNING || PauseMenu::lockPauseMenu || ShopMenu::Active) return;
+  if (DialogueHandler::IS_RUNNING || flags::lockPauseMenu || flags::shopActive) return;
   const float p = Input::GetAxisRaw("Pause");
   if (p == 0) firstPause = true;
   if (p != 0 && !firstPause) return;
@@ -352,7 +349,7 @@ void PlayerMovement::Attacks() {
 }
 
 void PlayerMovement::AttackID(int handID) {
-  if (SceneVars::NoWeapons) return;
+  if (flags::noWeapons) return;
   attackHeldDown = ATTACK_WAIT;
   if (Animator* a = Anim()) a->SetTrigger(handID == 0 ? "Attack1" : "Attack2");
 
@@ -424,13 +421,13 @@ void PlayerMovement::OnDeath() {
 
 Routine PlayerMovement::ReturnToTitle() {
   float t = 1;
-  PauseMenu::lockPauseMenu = true;
+  flags::lockPauseMenu = true;
   while (t > 0) {
     if (SpriteRenderer* r = Rend()) r->color = Color(r->color.r, r->color.g, r->color.b, 0);
     t -= Time::deltaTime;
     co_await WaitForEndOfFrame();
   }
-  PauseMenu::lockPauseMenu = false;
+  flags::lockPauseMenu = false;
   returningToTitle_ = false;
   SceneManager::LoadScene("Title");
 }
@@ -541,7 +538,7 @@ void PlayerMovement::ToBattle() {
   if (encounterSteps < STEPS_TO_ENCOUNTER) return;
   Rigidbody2D* body = Rigid();
   const Vec2 pos = body ? body->position() : Vec2(transform().position());
-  ReturnToWorldMap::savePos = Vec3(pos.x, pos.y, 0);
+  flags::savePos = Vec3(pos.x, pos.y, 0);
 
   const glm::ivec2 cell(int(std::floor(pos.x)), int(std::floor(pos.y)));
   const WorldMapTile* tile = tileref ? tileref->GetTile<WorldMapTile>(cell) : nullptr;

@@ -9,6 +9,7 @@
 //
 // Keep the class-wide fields inline in this header: the player library writes them without
 // linking the world library.
+#include "state/PlayFlags.h"
 #include "platform/core/ResetHooks.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldTypes.h"
@@ -23,7 +24,7 @@ class ReturnToWorldMap : public Component {
 
   Vec3 position{0, 0, 0};
   // The hero's world-map position at the last encounter (x, y of the body, z 0).
-  static inline Vec3 savePos{0, 0, 0};
+  static inline Vec3& savePos = flags::savePos;
   bool useSavePos = false;
 
   void OnTriggerEnter2D(Collider2D& other) override;

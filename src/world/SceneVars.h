@@ -16,6 +16,7 @@
 //
 // Keep the class-wide fields inline in this header: the player library reads them without
 // linking the world library (which links the player library).
+#include "state/PlayFlags.h"
 #include "events/TextAsset.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ResetHooks.h"
@@ -47,7 +48,7 @@ class SceneVars : public Component {
   // The area's current number of keys, refreshed every frame.
   static inline int keyCount = 0;
   // The current area forbids hand items.
-  static inline bool NoWeapons = false;
+  static inline bool& NoWeapons = flags::noWeapons;
   std::vector<PrefabRef> enemyPoolPrefabs;
 
   // Plays `clip` on the main camera's music player, or the area's own music without one.
