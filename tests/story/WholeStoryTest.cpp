@@ -177,5 +177,29 @@ TEST(WholeStoryTest, Part11_MorrowToTheDeepTunnel) {
   EXPECT_EQ(Count(Corwin(p.slot), '1'), 3 + 1);  // Bram's potions and the one bought from Lud
 }
 
+TEST(WholeStoryTest, Part12_WoundedTazorToTheShore) {
+  Part p = PlayPart("12_WoundedTazorToTheShore", "11_MorrowToTheDeepTunnel", 300);
+  EXPECT_EQ(p.played.status, 0) << p.played.log;
+  EXPECT_TRUE(p.played.InOrder({"Scene loaded: MorrowCave2", kTalk + "\\c[2]Tazor", "Saved file0.dat", "Damaging Tazor for",
+                                "Tazor defeated", "MorrowCave2_Ribbon.xml", "Exit \"ExitDoor\": Southern shore",
+                                "Scene loaded: WorldMap", "Saved file0.dat"}))
+      << p.played.log;
+  EXPECT_EQ(p.deaths, 0) << "Corwin fell to the wounded Tazor";
+  ASSERT_TRUE(p.slot.is_object());
+  EXPECT_EQ(p.slot["gameVars"][DRAGON2], 1);
+  EXPECT_EQ(Corwin(p.slot)["currentScene"], "WorldMap");
+}
+
+TEST(WholeStoryTest, Part13_ToIsmere) {
+  Part p = PlayPart("13_ToIsmere", "12_WoundedTazorToTheShore", 180);
+  EXPECT_EQ(p.played.status, 0) << p.played.log;
+  EXPECT_TRUE(p.played.InOrder({"Scene loaded: WorldMap", "Encounter!  ", "Scene loaded: Battle", "Scene loaded: WorldMap",
+                                "Exit \"Ismere\"", "Scene loaded: Ismere1", kTalk + "\\c[2]Corwin", "Saved file0.dat"}))
+      << p.played.log;
+  ASSERT_TRUE(p.slot.is_object());
+  EXPECT_EQ(Story(p.slot), 11);
+  EXPECT_EQ(Corwin(p.slot)["currentScene"], "Ismere1");
+}
+
 }  // namespace
 }  // namespace halvik
