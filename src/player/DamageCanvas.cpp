@@ -1,7 +1,11 @@
 #include "player/DamageCanvas.h"
 
+#include "platform/scene/Engine.h"
 #include "platform/scene/FieldTable.h"
 #include "platform/tween/Tween.h"
+
+#include <cmath>
+#include <vector>
 
 namespace halvik {
 
@@ -18,6 +22,20 @@ bool DamageCanvas::HandleMessage(std::string_view name, const MessageArg& arg) {
 }
 
 void DamageCanvas::ShowText(const std::string& s) {
+  Vec3 at = transform().position();
+  const std::vector<DamageCanvas*> shown = Engine::FindObjectsOfType<DamageCanvas>();
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const DamageCanvas* other : shown) {
+      if (other == this) continue;
+      const Vec3 o = other->transform().position();
+      if (std::abs(o.x - at.x) < SPREAD_WIDTH && std::abs(o.y - at.y) < LINE_HEIGHT - 1e-4f) {
+        at.y = o.y + LINE_HEIGHT;
+        moved = true;
+      }
+    }
+  }
+  transform().SetPosition(at);
   Label* label = textObj.get();
   if (!label) label = GetComponent<Label>();
   if (label) {

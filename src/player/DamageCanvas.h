@@ -2,6 +2,8 @@
 // The floating text over an entity (lost hit points, experience, gold): the template of the
 // pool "DMG". Take a copy from the pool at the place and send it "ShowText" with rich text;
 // it rises one unit while growing from half size, and goes back to the pool after a second.
+// Texts that would cover one another (a hit, the experience and gold it pays, several hits at
+// once) stack upwards, a line apart.
 //
 // Data fields:
 //   "textObj"  {"entity": path} the Label that shows the text
@@ -17,6 +19,8 @@ class DamageCanvas : public Component {
  public:
   static constexpr float RISE_SECONDS = 0.5f;
   static constexpr float LIFE_SECONDS = 1.0f;
+  static constexpr float LINE_HEIGHT = 0.5f;   // units between texts stacked on one spot
+  static constexpr float SPREAD_WIDTH = 1.6f;  // units: texts closer side by side overlap
 
   Ref<Label> textObj;
 
