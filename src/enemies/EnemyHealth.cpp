@@ -44,8 +44,15 @@ void EnemyHealth::Damage(const DamageMessage& msg) {
     const bool wasAlive = minHealth > 0;
     minHealth -= result;
     if (wasAlive && minHealth <= 0) Log::Info(fmt::format("{} defeated", entity().name));
+  } else if (msg.Amount > 0) {
+    Clank(entity(), element);
   }
   if (minHealth <= 0) entity().SendMessage("OnDeath");
+}
+
+void EnemyHealth::Clank(Entity& hit, DamageMessage::ELEMENT element) {
+  Log::Info(fmt::format("Clank: {} takes no harm from {}", hit.name, EnumName(element)));
+  if (GameObjectPool::HasPool("Clank")) GameObjectPool::GetInstance("Clank", hit.transform().position() + Vec3(0, 0.5f, 0));
 }
 
 Routine EnemyHealth::Flash() {

@@ -2,8 +2,9 @@
 // Hit points of an enemy. Takes the message "Damage": the amount times the multiplier of the
 // hit's element, in percent (integer arithmetic), minus the defence. A hit that takes points
 // knocks the body back (dir x 25 as an impulse), flashes the sprite red for 0.1 s and shows
-// the loss over the enemy from the pool "DMG". Sends "OnDeath" to its entity once the points
-// are at 0 or below, checked after every hit. Back to full on every activation.
+// the loss over the enemy from the pool "DMG"; a hit that takes none takes a spark with its
+// clank from the pool "Clank" instead. Sends "OnDeath" to its entity once the points are at 0
+// or below, checked after every hit. Back to full on every activation.
 //
 // Data fields:
 //   "multipliers"  [int, ...], 25 entries of 100 by default: percent per ELEMENT (Weapon 0 ...
@@ -28,6 +29,9 @@ class EnemyHealth : public Component {
 
   static void Fields(FieldTable<EnemyHealth>& t);
 
+  // A hit that lands but does no harm: a spark and a clank from the pool "Clank" over `hit`,
+  // so the player knows to try something else.
+  static void Clank(Entity& hit, DamageMessage::ELEMENT element);
   void Damage(const DamageMessage& msg);
   int MinHealth() const { return minHealth; }
 

@@ -1,5 +1,7 @@
 #include "enemies/MagicObstacle.h"
 
+#include "enemies/EnemyHealth.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -27,7 +29,10 @@ bool MagicObstacle::HandleMessage(std::string_view name, const MessageArg& arg) 
 }
 
 void MagicObstacle::Damage(const DamageMessage& msg) {
-  if (std::find(elementsToBreak.begin(), elementsToBreak.end(), msg.ElementID) != elementsToBreak.end()) BreakMe();
+  if (std::find(elementsToBreak.begin(), elementsToBreak.end(), msg.ElementID) != elementsToBreak.end())
+    BreakMe();
+  else if (msg.Amount > 0)
+    EnemyHealth::Clank(entity(), msg.ElementID);
 }
 
 void MagicObstacle::BreakMe() {

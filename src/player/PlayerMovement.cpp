@@ -97,6 +97,7 @@ void PlayerMovement::Fields(FieldTable<PlayerMovement>& t) {
   t.Add("damageTextPrefab", &PlayerMovement::damageTextPrefab);      // prefab, optional
   t.Add("levelUpPanel", &PlayerMovement::levelUpPanel);              // entity
   t.Add("deadPrefab", &PlayerMovement::deadPrefab);                  // prefab
+  t.Add("clankPrefab", &PlayerMovement::clankPrefab);                // prefab, optional
   t.Add("jumpFX", &PlayerMovement::jumpFX);                          // sound path, optional
   t.Add("moveSpeedScale", &PlayerMovement::moveSpeedScale);          // float, default 1
   t.Add("colliderSideScroll", &PlayerMovement::colliderSideScroll);  // Collider2D
@@ -340,6 +341,7 @@ void PlayerMovement::InitPoolForWeapons() {
   // change too, before this runs again: kept pools are made at once when asked for first.
   GameObjectPool::InitKeptPool("Ded", deadPrefab, 10, *this);
   if (damageTextPrefab) GameObjectPool::InitKeptPool("DMG", damageTextPrefab, 20, *this);
+  if (clankPrefab) GameObjectPool::InitKeptPool("Clank", clankPrefab, 10, *this);
 }
 
 void PlayerMovement::Attacks() {

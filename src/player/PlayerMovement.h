@@ -12,6 +12,7 @@
 //   "damageTextPrefab"    prefab of the floating text, pool "DMG" (20); none: no numbers
 //   "levelUpPanel"        {"entity": path} the level-up panel, activated on a level-up
 //   "deadPrefab"          prefab of the death effect, pool "Ded" (10)
+//   "clankPrefab"         prefab of the spark and clank of a harmless hit, pool "Clank" (10)
 //   "jumpFX"              sound path; none: silent jumps
 //   "moveSpeedScale"      float, default 1: scales walking force and speed limit (water 0.5)
 //   "colliderSideScroll"  {"entity": path} the side-view collider
@@ -40,6 +41,7 @@ class PlayerMovement : public Component {
   // --- fields
   AudioClipPtr boss1BattleClip;
   PrefabRef damageTextPrefab;
+  PrefabRef clankPrefab;
   Ref<Entity> levelUpPanel;
   PrefabRef deadPrefab;
   AudioClipPtr jumpFX;

@@ -76,6 +76,32 @@ TEST_F(EnemyHealthTest, KnockBackAndFlashOnlyWhenHurt) {
   EXPECT_EQ(body->velocity(), Vec2(0, 0));
 }
 
+// A hit that lands but does no harm (nothing through the multiplier, or all taken by the
+// defence) shows the spark and plays the clank of the pool "Clank" over the enemy; a hit that
+// hurts does not.
+TEST_F(EnemyHealthTest, AHarmlessHitClanksAndSparks) {
+  struct Case {
+    int multiplier, defense, amount;
+    bool clank;
+  };
+  for (const Case c : {Case{0, 0, 5, true}, Case{100, 10, 3, true}, Case{100, 0, 3, false}}) {
+    SCOPED_TRACE(fmt::format("multiplier {}, defence {}, amount {}", c.multiplier, c.defense, c.amount));
+    Engine::Reset();
+    Log::ClearCapture();
+    MakeRecorderPool("Clank", 3);
+    EnemyHealth* h = MakeTarget();
+    h->multipliers[0] = c.multiplier;
+    h->defense = c.defense;
+    h->entity().SendMessage("Damage", DamageMessage(c.amount, DamageMessage::ELEMENT::Weapon, 0));
+    const std::vector<Entity*> sparks = Active("Clank");
+    ASSERT_EQ(sparks.size(), c.clank ? 1u : 0u);
+    EXPECT_EQ(Log::Contains("Clank: Slime takes no harm from Weapon"), c.clank);
+    if (c.clank) {
+      EXPECT_NEAR(sparks[0]->transform().position().x, 0, 1e-4f);
+    }
+  }
+}
+
 TEST_F(EnemyHealthTest, DiesOnTheHitThatEmptiesItAndComesBackFull) {
   EnemyHealth* h = MakeTarget(10);
   for (int i = 0; i < 2; ++i) h->entity().SendMessage("Damage", DamageMessage(4, DamageMessage::ELEMENT::Weapon, 0));

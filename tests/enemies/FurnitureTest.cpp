@@ -13,12 +13,15 @@ using E = DamageMessage::ELEMENT;
 class ObstacleTest : public EnemyFixture {};
 
 TEST_F(ObstacleTest, OnlyItsElementBreaksItWhateverTheAmount) {
+  MakeRecorderPool("Clank", 2);
   Entity* ice = Spawn("Enemies/ObstacleIce", {0, 0});
   ice->SendMessage("Damage", DamageMessage(50, E::Weapon, 0));
+  EXPECT_EQ(ActiveCount("Clank"), 1) << "a sword on ice: a spark and a clank";
   StepSeconds(1.2f);
   EXPECT_TRUE(ice->activeSelf());
   EXPECT_EQ(ice->GetComponent<SpriteRenderer>()->color, Color::White());
   ice->SendMessage("Damage", DamageMessage(0, E::Fire, 0));
+  EXPECT_EQ(ActiveCount("Clank"), 1) << "the fire that melts it makes none";
   StepSeconds(0.5f);
   const float a = ice->GetComponent<SpriteRenderer>()->color.a;
   EXPECT_GT(a, 0.01f);
