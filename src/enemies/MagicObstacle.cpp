@@ -37,10 +37,7 @@ void MagicObstacle::Damage(const DamageMessage& msg) {
 
 void MagicObstacle::BreakMe() {
   Log::Infof("{} breaks", entity().name);
-  if (deathSound) {
-    Camera* cam = Camera::main();
-    AudioSource::PlayClipAtPoint(deathSound, cam ? cam->transform().position() : transform().position());
-  }
+  AudioSource::PlayClipAtMainCamera(deathSound, transform().position());
   Entity* self = &entity();
   switch (deathType) {
     case DEATH_TYPE::ScaleVertical:

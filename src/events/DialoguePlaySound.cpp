@@ -10,10 +10,7 @@ Routine DialoguePlaySound::Run() {
   co_await DialogueItem::Run();
   AudioClipPtr clip = AudioClip::Load("Audio/" + soundToPlay);
   float length = clip ? clip->length() : 0;
-  if (clip) {
-    Camera* camera = Camera::main();
-    AudioSource::PlayClipAtPoint(clip, camera ? camera->transform().position() : Vec3(0));
-  }
+  AudioSource::PlayClipAtMainCamera(clip);
   co_await WaitForEndOfFrame();
   if (clip && waitUntilDone) co_await WaitForSeconds(length);
   completed = true;

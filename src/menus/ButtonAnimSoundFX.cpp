@@ -28,8 +28,7 @@ bool ButtonAnimSoundFX::HandleMessage(std::string_view name, const MessageArg& a
 void ButtonAnimSoundFX::PlayUnpaused(const AudioClipPtr& clip) {
   const float remembered = Time::timeScale;
   Time::timeScale = 1;
-  Camera* cam = Camera::main();
-  AudioSource::PlayClipAtPoint(clip, cam ? cam->transform().position() : Vec3(0));
+  AudioSource::PlayClipAtMainCamera(clip);
   Time::timeScale = remembered;
 }
 

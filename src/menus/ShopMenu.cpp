@@ -112,10 +112,7 @@ void ShopMenu::ConfirmBuy() {
   } else {
     hero.gold -= ware.price;
     GameDataHolder::instance.AddItem(ware.itemID, ware.itemCount);
-    if (boughtItemSnd) {
-      Camera* cam = Camera::main();
-      AudioSource::PlayClipAtPoint(boughtItemSnd, cam ? cam->transform().position() : Vec3(0));
-    }
+    AudioSource::PlayClipAtMainCamera(boughtItemSnd);
     message = BOUGHT;
   }
   if (SelectedID < int(itemLabels.size())) menus::SetText(itemLabels[size_t(SelectedID)].get(), message);

@@ -17,9 +17,7 @@
 namespace halvik {
 namespace {
 void PlayAtCamera(const AudioClipPtr& clip, const Entity& fallback) {
-  if (!clip) return;
-  Camera* cam = Camera::main();
-  AudioSource::PlayClipAtPoint(clip, cam ? cam->transform().position() : fallback.transform().position());
+  AudioSource::PlayClipAtMainCamera(clip, fallback.transform().position());
 }
 }  // namespace
 

@@ -44,9 +44,7 @@ const bool registered = RegisterReset([] {
 });
 
 void PlayAtCamera(const AudioClipPtr& clip, const Entity& fallback) {
-  if (!clip) return;
-  Camera* cam = Camera::main();
-  AudioSource::PlayClipAtPoint(clip, cam ? cam->transform().position() : fallback.transform().position());
+  AudioSource::PlayClipAtMainCamera(clip, fallback.transform().position());
 }
 
 // Components of libraries that link this one (the area settings, the HUD) are reached by

@@ -7,9 +7,7 @@
 namespace halvik {
 
 void PlayAtMainCamera(const AudioClipPtr& clip, const Vec3& fallback) {
-  if (!clip) return;
-  Camera* cam = Camera::main();
-  AudioSource::PlayClipAtPoint(clip, cam ? cam->transform().position() : fallback);
+  AudioSource::PlayClipAtMainCamera(clip, fallback);
 }
 
 void ShowFloatingText(const Vec3& pos, const std::string& text) {

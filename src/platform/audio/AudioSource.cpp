@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ResetHooks.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FieldTable.h"
 
@@ -186,6 +187,11 @@ void AudioSource::SyncAll() {
   std::vector<Ref<AudioSource>> sources(L().live.begin(), L().live.end());
   for (const Ref<AudioSource>& ref : sources)
     if (AudioSource* s = ref.get(); s && !s->destroyRequested()) s->Sync();
+}
+
+AudioSource* AudioSource::PlayClipAtMainCamera(const AudioClipPtr& clip, const Vec3& fallback) {
+  Camera* cam = Camera::main();
+  return PlayClipAtPoint(clip, cam ? cam->transform().position() : fallback);
 }
 
 AudioSource* AudioSource::PlayClipAtPoint(const AudioClipPtr& clip, const Vec3& position, float volume) {

@@ -53,6 +53,8 @@ class AudioSource : public Component {
   // removes itself when the sound ends. Fully spatial, so a listener there hears it at
   // `volume`. Returns the temporary source, or null for no clip.
   static AudioSource* PlayClipAtPoint(const AudioClipPtr& clip, const Vec3& position, float volume = 1);
+  // At the main camera (where the listener is), or at `fallback` without one.
+  static AudioSource* PlayClipAtMainCamera(const AudioClipPtr& clip, const Vec3& fallback = Vec3(0));
 
   void Awake() override;
   void OnEnable() override;
