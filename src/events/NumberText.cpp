@@ -1,5 +1,7 @@
 #include "events/NumberText.h"
 
+#include "platform/core/CharConv.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -53,7 +55,7 @@ bool NormaliseDecimal(std::string_view s, bool groups, std::string& out) {
 
 bool ToFloat(const std::string& normal, float& out) {
   float v = 0;
-  auto [ptr, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), v, std::chars_format::general);
+  auto [ptr, ec] = charconv::FromChars(normal.data(), normal.data() + normal.size(), v);
   if (ptr != normal.data() + normal.size()) return false;
   if (ec == std::errc::result_out_of_range) {
     // Past the float range: as large as a float gets, or as small, with its sign.
@@ -129,7 +131,7 @@ bool NumberText::ParseXmlFloat(std::string_view text, float& out) {
     size_t lead = text[0] == '-' ? 1 : 0;
     if (lead < text.size() && (IsDigit(text[lead]) || text[lead] == '.')) {
       float v = 0;
-      auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+      auto [ptr, ec] = charconv::FromChars(text.data(), text.data() + text.size(), v);
       if (ec == std::errc() && ptr == text.data() + text.size()) {
         out = v;
         return true;

@@ -7,6 +7,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainLoop.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Display.h"
@@ -388,7 +389,8 @@ class FrameClock {
       elapsed_ = double(frame + 1) * kFrameSeconds;  // exact, not a float sum
     } else {
       Uint64 now = SDL_GetPerformanceCounter();
-      if (frame > 0) dt = double(now - previous_) / double(frequency_);
+      // After a pause (a hidden browser tab) play goes on where it stopped.
+      if (frame > 0 && !MainLoop::TakeResumed()) dt = double(now - previous_) / double(frequency_);
       previous_ = now;
       elapsed_ += dt;
     }
@@ -398,8 +400,12 @@ class FrameClock {
   double MillisecondsSince(Uint64 counter) const {
     return double(SDL_GetPerformanceCounter() - counter) * 1000.0 / double(frequency_);
   }
-  // Sleeps, never spins, whether or not vsync holds us.
+  // Sleeps, never spins, whether or not vsync holds us. (A browser calls each frame at its
+  // display's rate itself.)
   void WaitForNextFrame() {
+#ifdef __EMSCRIPTEN__
+    return;
+#endif
     if (headless_) return;
     deadline_ += kFrameSeconds;
     double now = double(SDL_GetPerformanceCounter() - start_) / double(frequency_);
@@ -424,45 +430,61 @@ void SaveScreenshots(Session& session) {
   session.screenshots.clear();
 }
 
-// Frames until a stop condition; an error in play is thrown.
-void PlayFrames(const GameOptions& o, Session& session) {
-  FrameClock clock(o.headless);
-  int64_t frames = 0;
-  std::vector<double> frameMs;  // windowed runs: each frame's work
-  double nextMemoryLog = o.logMemory;
-  while (!interrupted && !Engine::quitRequested()) {
+// The frames of a run, one call each (MainLoop) until a stop condition; an error in play is
+// thrown.
+class FramePlayer {
+ public:
+  FramePlayer(const GameOptions& o, Session& session) : o_(o), session_(session), clock_(o.headless), nextMemoryLog_(o.logMemory) {}
+
+  // False once the run should stop.
+  bool Frame() {
+    const GameOptions& o = o_;
+    Session& session = session_;
+    if (interrupted || Engine::quitRequested()) return false;
     const Uint64 frameStart = SDL_GetPerformanceCounter();
-    if (o.frames && frames >= *o.frames) break;
-    if (!o.runEvent.empty() && EventStage::Finished()) break;
-    if (TimeIsUp(o, clock.elapsed())) break;
-    const double dt = clock.Advance(frames);
-    if (session.script) session.script->Feed(clock.elapsed());
+    if (o.frames && frames_ >= *o.frames) return false;
+    if (!o.runEvent.empty() && EventStage::Finished()) return false;
+    if (TimeIsUp(o, clock_.elapsed())) return false;
+    const double dt = clock_.Advance(frames_);
+    if (session.script) session.script->Feed(clock_.elapsed());
     Graphics::Clear();
     Engine::Step(float(dt));
-    bool last = (o.frames && frames + 1 >= *o.frames) || TimeIsUp(o, clock.elapsed()) || Engine::quitRequested() ||
+    bool last = (o.frames && frames_ + 1 >= *o.frames) || TimeIsUp(o, clock_.elapsed()) || Engine::quitRequested() ||
                 interrupted;
     if (last && !o.screenshot.empty()) session.screenshots.push_back(o.screenshot);
     SaveScreenshots(session);
     Graphics::Present();
-    if (frames == 0) {
+    if (frames_ == 0) {
       Log::Info("First frame presented");
       session.startup.Mark("first frame");
       if (!o.headless) Log::Info(session.startup.Summary());  // headless runs log the same lines every time
     }
-    ++frames;
-    if (o.logState > 0 && frames % o.logState == 0) Log::Info(StateDigest(frames));
-    if (o.logMemory > 0 && clock.elapsed() >= nextMemoryLog - 1e-9) {
+    ++frames_;
+    if (o.logState > 0 && frames_ % o.logState == 0) Log::Info(StateDigest(frames_));
+    if (o.logMemory > 0 && clock_.elapsed() >= nextMemoryLog_ - 1e-9) {
       Log::Infof("Memory: resident {} kB", ResidentKilobytes());
-      nextMemoryLog += o.logMemory;
+      nextMemoryLog_ += o.logMemory;
     }
-    if (!o.headless && frames > 1) frameMs.push_back(clock.MillisecondsSince(frameStart));  // the first carries the load
+    if (!o.headless && frames_ > 1) frameMs_.push_back(clock_.MillisecondsSince(frameStart));  // the first carries the load
     // Only while no loading thread may be writing to the capture.
     if (!SceneManager::IsLoading() && Log::Captured().size() > kMaxCapturedLines) Log::ClearCapture();
-    clock.WaitForNextFrame();
+    clock_.WaitForNextFrame();
+    return true;
   }
-  LogFrameTimes(std::move(frameMs));
-  Log::Infof("Stopped after {} frames ({:.3f} s)", frames, clock.elapsed());
-}
+
+  void End() {
+    LogFrameTimes(std::move(frameMs_));
+    Log::Infof("Stopped after {} frames ({:.3f} s)", frames_, clock_.elapsed());
+  }
+
+ private:
+  const GameOptions& o_;
+  Session& session_;
+  FrameClock clock_;
+  int64_t frames_ = 0;
+  std::vector<double> frameMs_;  // windowed runs: each frame's work
+  double nextMemoryLog_;
+};
 
 // The exit status of a run that played: 1 for a failed screenshot or a missing expected text.
 int Finish(const Session& session, const ExpectedLog& expected) {
@@ -481,19 +503,30 @@ int Finish(const Session& session, const ExpectedLog& expected) {
 
 }  // namespace
 
-int RunGame(const GameOptions& o) {
-  if (!o.checkSave.empty()) return CheckSaveFile(o.checkSave, std::cout);
-  if (!o.checkEvent.empty()) return CheckEventFile(o.checkEvent, std::cout);
+// What a run holds from start-up to its end; in a browser it outlives RunGame.
+struct Run {
+  explicit Run(const GameOptions& o) : options(o), expected(o.expectLog) {}
+  GameOptions options;
+  Shutdown shutdown;
+  ExpectedLog expected;
+  Session session;  // before the script, whose target holds on to its screenshots
+  std::optional<FramePlayer> player;
+  bool failed = false;
+};
+
+int RunGame(const GameOptions& options) {
+  if (!options.checkSave.empty()) return CheckSaveFile(options.checkSave, std::cout);
+  if (!options.checkEvent.empty()) return CheckEventFile(options.checkEvent, std::cout);
 
   CatchSignals();
-  if (!OpenLog(o)) return 1;
-  Shutdown shutdown;
-  ExpectedLog expected(o.expectLog);
+  if (!OpenLog(options)) return 1;
+  auto run = std::make_shared<Run>(options);
+  const GameOptions& o = run->options;
   if (!UseDataFolder(o)) return 1;
   if (!o.extraAssets.empty()) Resources::AddOverlay(o.extraAssets);
   const uint64_t seed = SeedRandom(o);
 
-  Session session;  // before the script, whose target holds on to its screenshots
+  Session& session = run->session;
   if (!LoadScript(o, session)) return 1;
   session.startup.Mark("log, data folder and script");
   if (!OpenDisplay(o)) return 1;
@@ -505,12 +538,31 @@ int RunGame(const GameOptions& o) {
   try {
     if (!LoadFirstScene(o)) return 1;
     session.startup.Mark("first scene");
-    PlayFrames(o, session);
   } catch (const std::exception& e) {
     Fail(std::string("error: ") + e.what());
     return 1;
   }
-  return Finish(session, expected);
+  run->player.emplace(o, session);
+  auto status = std::make_shared<int>(0);
+  MainLoop::Run(
+      [run] {
+        try {
+          return run->player->Frame();
+        } catch (const std::exception& e) {
+          Fail(std::string("error: ") + e.what());
+          run->failed = true;
+          return false;
+        }
+      },
+      [run, status] {
+        if (run->failed) {
+          *status = 1;
+          return;
+        }
+        run->player->End();
+        *status = Finish(run->session, run->expected);
+      });
+  return *status;  // in a browser the run goes on after this
 }
 
 int GameMain(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #include "game/InputScript.h"
 
+#include "platform/core/CharConv.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
@@ -66,7 +67,7 @@ double Number(const Token& t, std::string_view what) {
   double v = 0;
   const char* begin = t.text.data();
   const char* end = begin + t.text.size();
-  auto [ptr, ec] = std::from_chars(begin, end, v);
+  auto [ptr, ec] = charconv::FromChars(begin, end, v);
   if (t.quoted || t.text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v))
     throw LineError(fmt::format("{} \"{}\" is not a number", what, t.text));
   return v;

@@ -1,5 +1,6 @@
 #include "state/SaveFormat.h"
 
+#include "platform/core/CharConv.h"
 #include "platform/core/Files.h"
 #include "state/ItemDB.h"
 #include "state/SaveError.h"
@@ -40,10 +41,10 @@ void WriteFloat(std::string& out, float f) {
     return;
   }
   char buf[48];
-  char* end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+  char* end = charconv::ToChars(buf, buf + sizeof buf, f).ptr;
   double d = 0;
-  std::from_chars(buf, end, d);
-  if (float(d) != f) end = std::to_chars(buf, buf + sizeof buf, double(f)).ptr;
+  charconv::FromChars(buf, end, d);
+  if (float(d) != f) end = charconv::ToChars(buf, buf + sizeof buf, double(f)).ptr;
   out.append(buf, end);
   if (std::string_view(buf, size_t(end - buf)).find_first_of(".e") == std::string_view::npos) out += ".0";
 }

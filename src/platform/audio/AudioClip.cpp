@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/SlicedDecode.h"
 #include "platform/core/Log.h"
 #include "platform/core/ResetHooks.h"
 #include "platform/core/Resources.h"
@@ -19,6 +20,13 @@
 namespace halvik {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kDecodeThreads = false;  // a page on a plain static host has no threads
+#else
+constexpr bool kDecodeThreads = true;
+#endif
+bool decodeThreads = kDecodeThreads;
+
 struct Cache {
   std::mutex mutex;
   std::unordered_map<std::string, AudioClipPtr> byFile;  // by resolved file: the root may change
@@ -32,6 +40,7 @@ Cache& C() {
 
 // Missing sounds are reported once per run of a test or a play session.
 const bool resetRegistered = RegisterReset([] {
+  decodeThreads = kDecodeThreads;
   std::lock_guard lock(C().mutex);
   C().reportedMissing.clear();
 });
@@ -196,6 +205,7 @@ void AudioClip::TakeDecoded() {
 
 Mix_Chunk* AudioClip::Samples() {
   TakeDecoded();
+  sliced_.reset();
   if (chunk_ || decodeFailed_ || !Audio::IsOpen()) return chunk_;
   chunk_ = Mix_LoadWAV(file_.string().c_str());
   if (!chunk_) {
@@ -218,8 +228,26 @@ Mix_Music* AudioClip::Stream() {
 Mix_Chunk* AudioClip::SamplesWhenReady() {
   constexpr float kLongSeconds = 3;  // shorter sounds decode in well under a millisecond
   if (chunk_ || decodeFailed_ || !Audio::IsOpen()) return chunk_;
+  if (length_ < kLongSeconds) return Samples();
+  if (!decodeThreads && !decoding_.valid()) {
+    constexpr double kSliceSeconds = 0.003;  // of each frame's 16.7 ms
+    std::string why;
+    if (!sliced_ && file_.extension() != ".ogg") return Samples();  // a WAV file is only copied
+    if (!sliced_ && !(sliced_ = SlicedDecode::Open(file_, &why))) {
+      decodeFailed_ = true;
+      Log::Errorf("{}: the sound device cannot decode it: {}", file_.string(), why);
+      return nullptr;
+    }
+    if (!sliced_->Step(kSliceSeconds)) return nullptr;
+    chunk_ = sliced_->Take(&why);
+    sliced_.reset();
+    if (!chunk_) {
+      decodeFailed_ = true;
+      Log::Errorf("{}: the sound device cannot decode it: {}", file_.string(), why);
+    }
+    return chunk_;
+  }
   if (!decoding_.valid()) {
-    if (length_ < kLongSeconds) return Samples();
     decoding_ = std::async(std::launch::async, [file = file_.string()] { return Mix_LoadWAV(file.c_str()); });
   }
   if (decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
@@ -234,6 +262,7 @@ void AudioClip::ReleaseSamples() {
   for (auto& w : c.all)
     if (auto clip = w.lock()) {
       clip->TakeDecoded();
+      clip->sliced_.reset();
       if (clip->chunk_) Mix_FreeChunk(clip->chunk_);
       if (clip->stream_) Mix_FreeMusic(clip->stream_);
       clip->chunk_ = nullptr;
@@ -242,6 +271,8 @@ void AudioClip::ReleaseSamples() {
       clip->streamFailed_ = false;
     }
 }
+
+void AudioClip::SetDecodeThreads(bool on) { decodeThreads = on; }
 
 void AudioClip::ClearCache() {
   std::lock_guard lock(C().mutex);

@@ -15,6 +15,8 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace halvik {
 
+class SlicedDecode;
+
 class AudioClip;
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 
@@ -36,9 +38,12 @@ class AudioClip {
 
   // Decoded for the open device on first use; null when there is no device or it cannot decode.
   Mix_Chunk* Samples();
-  // The same without waiting: a long clip (music) is decoded on a worker thread, so starting
-  // it never holds up a frame; null until its samples are ready.
+  // The same without waiting: a long clip (music) is decoded on a worker thread, or, without
+  // threads, an Ogg one a slice each call, so starting it never holds up a frame; null until
+  // its samples are ready.
   Mix_Chunk* SamplesWhenReady();
+  // Long clips decode on a worker thread (the default but in a browser) or in slices.
+  static void SetDecodeThreads(bool on);
 
   // The file opened for streaming (Audio::StartStream): nothing is decoded ahead. Null when
   // there is no device or it cannot read the file.
@@ -62,6 +67,7 @@ class AudioClip {
   Mix_Music* stream_ = nullptr;
   bool streamFailed_ = false;
   std::future<Mix_Chunk*> decoding_;  // on a worker thread
+  std::unique_ptr<SlicedDecode> sliced_;  // without threads
   void TakeDecoded();
 };
 

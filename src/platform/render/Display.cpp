@@ -14,7 +14,13 @@ bool EnvSet(const char* name) {
 }
 }  // namespace
 
-bool Available() { return EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
+bool Available() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
+  return EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
+#endif
+}
 
 // With only one kind of display named, try only that one: falling through to the others
 // prints their own complaints before ours.
@@ -25,6 +31,9 @@ void PreferNamed() {
 }
 
 bool WindowIsVisible() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#endif
   if (EnvSet("SDL_VIDEODRIVER")) return true;
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";

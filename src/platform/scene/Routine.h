@@ -7,7 +7,7 @@
 //     for (int i = 0; i < 3; ++i) { Hide(); co_await WaitForSeconds(0.1f); Show(); co_await NextFrame(); }
 //   }
 //   StartRoutine(Blink());
-#include <coroutine>
+#include "platform/scene/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <utility>

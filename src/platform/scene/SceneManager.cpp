@@ -27,10 +27,18 @@ struct ParsedScene {
   std::string error;  // set when parsing failed
 };
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kLoadThreads = false;  // a page on a plain static host has no threads
+#else
+constexpr bool kLoadThreads = true;
+#endif
+
 struct Pending {
   std::shared_ptr<AsyncOperation> op;
-  std::future<ParsedScene> future;  // background form
-  std::optional<ParsedScene> parsed;  // immediate form
+  std::future<ParsedScene> future;  // background form, on a thread
+  std::optional<ParsedScene> partial;  // background form without threads: the map, read
+  std::optional<ParsedScene> parsed;  // ready to activate
+  bool stepwise = false;  // background form without threads: one part of the work a frame
   int askedAt = 0;  // Time::frameCount
 };
 
@@ -48,6 +56,7 @@ struct State {
   std::vector<ListenerEntry> listeners;
   int nextListener = 1;
   bool fixedLoadTimes = false;
+  bool loadThreads = kLoadThreads;
 };
 
 State& S() {
@@ -58,24 +67,40 @@ State& S() {
 
 std::string ScenePath(const std::string& name) { return "scenes/" + name + ".tmx"; }
 
-ParsedScene Parse(const std::string& name, AsyncOperation* op) {
+// The two halves of a parse: the map file, then the templates its objects name.
+ParsedScene ParseMap(const std::string& name, AsyncOperation* op) {
   ParsedScene out{name, nullptr, {}};
   try {
     if (!Resources::IsSafe(name) || name.find('/') != std::string::npos)
       throw DataError(fmt::format("refused scene name \"{}\"", name));
     if (!Resources::Find(ScenePath(name))) throw DataError(fmt::format("Scene '{}' couldn't be loaded: no file assets/{}", name, ScenePath(name)));
     out.map = LoadTileMap(ScenePath(name));
-    if (op) op->progress = 0.5f;
-    // Warm the prefab cache here, off the main thread.
-    std::set<std::string> types;
-    for (const auto& layer : out.map->objectLayers)
-      for (const auto& obj : layer.objects)
-        if (!obj.type.empty()) types.insert(obj.type);
-    for (const auto& t : types) Prefabs::Get(t);
   } catch (const std::exception& e) {
     out.error = e.what();
   }
+  if (op) op->progress = 0.5f;
+  return out;
+}
+
+void WarmPrefabs(ParsedScene& scene, AsyncOperation* op) {
+  try {
+    // Warm the prefab cache here, before the main thread builds the scene.
+    std::set<std::string> types;
+    if (scene.map)
+      for (const auto& layer : scene.map->objectLayers)
+        for (const auto& obj : layer.objects)
+          if (!obj.type.empty()) types.insert(obj.type);
+    for (const auto& t : types) Prefabs::Get(t);
+  } catch (const std::exception& e) {
+    if (scene.error.empty()) scene.error = e.what();
+  }
   if (op) op->progress = 0.9f;
+}
+
+ParsedScene Parse(const std::string& name, AsyncOperation* op) {
+  ParsedScene out = ParseMap(name, op);
+  if (out.error.empty()) WarmPrefabs(out, op);
+  else if (op) op->progress = 0.9f;
   return out;
 }
 
@@ -256,7 +281,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   // frame the parse is taken, not whenever the worker gets there (transitions animate on it).
   AsyncOperation* raw = S().fixedLoadTimes ? nullptr : op.get();
   std::shared_ptr<AsyncOperation> keep = op;
-  p.future = std::async(std::launch::async, [name, raw, keep] { return Parse(name, raw); });
+  if (S().loadThreads) p.future = std::async(std::launch::async, [name, raw, keep] { return Parse(name, raw); });
+  else p.stepwise = true;
   p.askedAt = Time::frameCount;
   S().pending.push_back(std::move(p));
   return op;
@@ -273,6 +299,19 @@ void SceneManager::ActivatePending() {
   // One scene a frame, in request order; later requests wait their turn.
   if (s.pending.empty()) return;
   Pending& p = s.pending.front();
+  if (!p.parsed && p.stepwise) {
+    // Without threads the parse runs here, spread over frames so none of them is held up
+    // for long, and a transition animates between the parts.
+    if (Time::frameCount == p.askedAt) return;
+    if (!p.partial) {
+      p.partial = ParseMap(p.op->sceneName, p.op.get());
+      return;
+    }
+    if (p.partial->error.empty()) WarmPrefabs(*p.partial, p.op.get());
+    else p.op->progress = 0.9f;
+    p.parsed = std::move(p.partial);
+    return;
+  }
   if (!p.parsed) {
     if (s.fixedLoadTimes) {
       if (Time::frameCount == p.askedAt) return;
@@ -304,6 +343,8 @@ bool SceneManager::IsLoading() { return !S().pending.empty(); }
 
 void SceneManager::SetFixedLoadTimes(bool on) { S().fixedLoadTimes = on; }
 
+void SceneManager::SetLoadThreads(bool on) { S().loadThreads = on; }
+
 int SceneManager::OnActiveSceneChanged(Listener listener, Object* owner) {
   State& s = S();
   int id = s.nextListener++;
@@ -322,6 +363,7 @@ void SceneManager::Reset() {
   s.pending.clear();
   s.active.clear();
   s.activeProperties.clear();
+  s.loadThreads = kLoadThreads;
   s.listeners.clear();
 }
 

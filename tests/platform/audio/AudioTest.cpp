@@ -11,6 +11,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -426,6 +427,43 @@ TEST_F(AudioTest, StreamedMusicPlaysFromTheFileAndOneStreamAtATime) {
   }
   Audio::Shutdown();
   EXPECT_FALSE(Audio::IsOpen());
+}
+
+TEST_F(AudioTest, WithoutThreadsAnOggThemeDecodesASliceAFrameToTheSameSamples) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  if (!Audio::Init(AudioConfig{}, &error)) GTEST_SKIP() << error;
+  fs::copy_file(HALVIK_SOURCE_DIR "/tests/platform/audio/fixtures/Tone4s.ogg", root_ / "Tone4s.ogg");
+  Mix_Chunk* whole = Mix_LoadWAV((root_ / "Tone4s.ogg").c_str());
+  ASSERT_TRUE(whole) << Mix_GetError();
+  AudioClip::SetDecodeThreads(false);
+  {
+    AudioClipPtr clip = AudioClip::Load("Tone4s");
+    ASSERT_TRUE(clip);
+    ASSERT_GT(clip->length(), 3.0f) << "long enough to count as music";
+    AudioSource* s = MakeSource(clip, true);
+    s->Play();
+    int frames = 0;
+    while (Mix_Playing(-1) == 0 && frames < 600) {
+      Step(1);
+      ++frames;
+    }
+    EXPECT_EQ(Mix_Playing(-1), 1) << "sounds once decoded";
+    EXPECT_GT(frames, 0) << "not decoded in the frame that asked";
+    Mix_Chunk* sliced = clip->Samples();
+    ASSERT_TRUE(sliced);
+    ASSERT_EQ(sliced->alen, whole->alen);
+    EXPECT_EQ(std::memcmp(sliced->abuf, whole->abuf, whole->alen), 0) << "the same samples as SDL_mixer's own decoding";
+    Engine::Destroy(&s->entity());
+    Step(1);
+  }
+  Mix_FreeChunk(whole);
+  Write("Broken.ogg", Ogg(22050, 1, 22050 * 10));  // a header, then no audio packets
+  AudioClipPtr broken = AudioClip::Load("Broken");
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(broken->SamplesWhenReady(), nullptr);
+  EXPECT_TRUE(Log::Contains("Broken.ogg: the sound device cannot decode it"));
+  Audio::Shutdown();
 }
 
 }  // namespace

@@ -208,6 +208,29 @@ TEST_F(SceneTest, WithFixedLoadTimesABackgroundLoadLandsOnTheSameFrameEveryTime)
   SceneManager::SetFixedLoadTimes(false);
 }
 
+TEST_F(SceneTest, WithoutThreadsABackgroundLoadIsSpreadOverFrames) {
+  SceneManager::LoadSceneNow("Other");
+  Step();
+  SceneManager::SetLoadThreads(false);
+  auto op = SceneManager::LoadSceneAsync("Small");
+  std::vector<float> progress;
+  for (int frames = 0; !op->isDone && frames < 10; ++frames) {
+    Step();
+    progress.push_back(op->progress);
+  }
+  // The map, the templates, the activation: each on a frame of its own, so a cover animates.
+  EXPECT_EQ(progress, (std::vector<float>{0.5f, 0.9f, 1.0f}));
+  EXPECT_FALSE(op->failed);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Small");
+
+  Log::SetDataErrorsFatal(false);
+  auto broken = SceneManager::LoadSceneAsync("Broken");
+  for (int frames = 0; !broken->isDone && frames < 10; ++frames) Step();
+  Log::SetDataErrorsFatal(true);
+  EXPECT_TRUE(broken->failed);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Small");
+}
+
 TEST_F(SceneTest, MissingOrBrokenSceneFailsWithoutChangingTheArea) {
   SceneManager::LoadSceneNow("Other");
   Log::SetDataErrorsFatal(false);

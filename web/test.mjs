@@ -1,0 +1,161 @@
+// The browser test: the built page (build-web/) in Debian's Chromium, headless, driven by
+// playwright-core (which never downloads a browser of its own). Run by scripts/test after
+// scripts/web; `node web/test.mjs [--screenshot FILE]` runs it alone.
+//   1. the title is drawn (the canvas is not one colour) and nothing reaches the console as an error;
+//   2. a phone (touch, 844 x 390, device pixel ratio 3): taps choose a new game, the first area
+//      loads, and a held touch on the joystick moves the hero;
+//   3. the slot that new game saved is there after a reload, and after the tab was closed.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { serve, chromiumPath, chromiumArgs } from './serve.mjs';
+
+const args = process.argv.slice(2);
+const screenshotAt = args.includes('--screenshot') ? args[args.indexOf('--screenshot') + 1] : '';
+let passed = 0, failed = 0;
+function check(ok, what, detail = '') {
+  if (ok) {
+    passed++;
+    console.log(`ok: ${what}`);
+  } else {
+    failed++;
+    console.log(`FAILED: ${what}${detail ? `: ${detail}` : ''}`);
+  }
+}
+
+const server = await serve('build-web', 0);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({ executablePath: chromiumPath(), args: chromiumArgs(), headless: true });
+
+// Waits until some line of the page's log holds `text`; the log so far on a timeout.
+async function waitForLog(page, text, seconds = 60) {
+  try {
+    await page.waitForFunction((t) => window.halvik && window.halvik.log.some((l) => l.includes(t)), text,
+      { timeout: seconds * 1000, polling: 100 });
+    return true;
+  } catch {
+    const log = await page.evaluate(() => (window.halvik ? window.halvik.log.slice(-15).join('\n') : '(no log)'));
+    console.log(`  no log line with "${text}" within ${seconds} s; the last lines:\n${log}`);
+    return false;
+  }
+}
+
+// Distinct colours in a screenshot of the canvas (decoded by the page itself).
+async function colours(page) {
+  const png = (await page.locator('#canvas').screenshot()).toString('base64');
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < px.length && seen.size < 64; i += 4 * 97) seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+    return seen.size;
+  }, png);
+}
+
+function watchConsole(page, errors) {
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+}
+
+// A point of the game's 1280 x 720 screen (y down), in the page's CSS pixels.
+async function gamePoint(page, x, y) {
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + (x / 1280) * box.width, y: box.y + (y / 720) * box.height };
+}
+
+try {
+  // 1. A desktop browser: the title.
+  {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const page = await context.newPage();
+    const errors = [];
+    watchConsole(page, errors);
+    await page.goto(url);
+    const titled = await waitForLog(page, 'Scene loaded: Title');
+    check(titled, 'the title scene loads');
+    await page.waitForTimeout(1500);
+    const n = await colours(page);
+    check(n > 8, 'the title is drawn', `${n} colours`);
+    check(errors.length === 0, 'nothing reaches the console as an error', errors.join(' | '));
+    await context.close();
+  }
+
+  // 2. A phone in landscape: touch alone.
+  const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const context = await browser.newContext(phone);
+  let page = await context.newPage();
+  const errors = [];
+  watchConsole(page, errors);
+  await page.goto(url);
+  check(await waitForLog(page, 'Scene loaded: Title'), 'the phone gets the title');
+  check(await page.evaluate(() => window.halvik.log.some((l) => l.includes('Halvik started'))) &&
+        (await page.evaluate(() => document.body.classList.contains('playing'))), 'the game starts on the phone');
+  await page.waitForTimeout(800);
+  const play1 = await gamePoint(page, 550, 345);  // the first slot's row
+  await page.touchscreen.tap(play1.x, play1.y);
+  check(await waitForLog(page, 'Scene loaded: Halvik_House1', 30), 'a tap on the first slot starts a new game in the first area');
+  check(await waitForLog(page, 'Saved file0.dat', 5), 'the new game saves its slot');
+  // Through the opening's dialogue with taps, then hold the joystick to the right. A finger's
+  // tap lasts a few frames; a dialogue line waits for the touch to be down at a frame.
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
+  const fingerTap = async (p) => {
+    await touch('touchStart', p.x, p.y);
+    await page.waitForTimeout(120);
+    await touch('touchEnd');
+  };
+  const heroX = () => page.evaluate(() => Module.ccall('halvik_tagged_x', 'number', ['string'], ['Player']));
+  await page.waitForTimeout(1000);
+  for (let i = 0; i < 40 && await page.evaluate(() => Module.ccall('halvik_event_running', 'number', [], [])); i++) {
+    await fingerTap(await gamePoint(page, 640, 300));
+    await page.waitForTimeout(300);
+  }
+  check(!(await page.evaluate(() => Module.ccall('halvik_event_running', 'number', [], []))), 'taps take the opening dialogue to its end');
+  const before = await heroX();
+  const stick = await gamePoint(page, 150, 590);
+  await touch('touchStart', stick.x, stick.y);
+  for (let i = 1; i <= 10; i++) {
+    await touch('touchMove', stick.x + i * 6, stick.y);
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(1200);
+  await touch('touchEnd');
+  const after = await heroX();
+  check(after > before + 0.5, 'a held touch on the joystick walks the hero to the right', `x ${before} -> ${after}`);
+  if (screenshotAt) {
+    writeFileSync(screenshotAt, await page.screenshot());
+    console.log(`phone screenshot: ${screenshotAt}`);
+  }
+  check(errors.length === 0, 'nothing reaches the console as an error on the phone', errors.join(' | '));
+
+  // 3. The slot is in the browser's storage: after a reload, and in a new tab once this one is closed.
+  await page.waitForFunction(() => !Module.savesPending(), null, { timeout: 10000 });
+  const saved = await page.evaluate(() => FS.readFile('/save/file0.dat', { encoding: 'utf8' }));
+  await page.reload();
+  check(await waitForLog(page, 'Scene loaded: Title'), 'the title comes back after a reload');
+  const reloaded = await page.evaluate(() => FS.readFile('/save/file0.dat', { encoding: 'utf8' }));
+  check(reloaded === saved && JSON.parse(reloaded).nessaStats.currentScene === 'Halvik_House1',
+    'the saved slot is there after a reload', reloaded.slice(0, 80));
+  await page.close();
+  page = await context.newPage();
+  await page.goto(url);
+  check(await waitForLog(page, 'Scene loaded: Title'), 'the title comes in a new tab');
+  const again = await page.evaluate(() => FS.analyzePath('/save/file0.dat').exists ? FS.readFile('/save/file0.dat', { encoding: 'utf8' }) : FS.readdir('/save').join(' '));
+  check(again === saved, 'the saved slot is there in a new tab after the old one was closed');
+  await context.close();
+} catch (e) {
+  check(false, 'the browser test ran to its end', e.stack || String(e));
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
