@@ -8,6 +8,9 @@ Module.preRun.push(function () {
   addRunDependency('halvik-saves');
   FS.syncfs(true, function (err) {
     if (err) Module.printErr('error: the saved games could not be read from the browser storage: ' + err);
+    // Only now: a write-back while the storage is still being read in would take the files
+    // not yet read for deleted ones.
+    watchChanges();
     removeRunDependency('halvik-saves');
   });
 
@@ -43,6 +46,7 @@ Module.preRun.push(function () {
   Module.savesPending = function () {
     return scheduled || writing;
   };
+  function watchChanges() {
   var close = FS.close, rename = FS.rename, unlink = FS.unlink;
   FS.close = function (stream) {
     var written = stream && (stream.flags & 3) !== 0;  // opened for writing
@@ -61,4 +65,5 @@ Module.preRun.push(function () {
     changed(path);
     return result;
   };
+  }
 });
