@@ -426,6 +426,17 @@ void PhysicsWorld::Attach(Collider2D& c) {
   // A shape whose points are not finite or lie past the world's range (a scale of 1e38, a
   // NaN position) is left out: Box2D would assert on it.
   auto inRange = [&](Vec2 q) { return std::fabs(q.x) <= kMaxCoordinate && std::fabs(q.y) <= kMaxCoordinate; };
+  // A shape whose own inertia is lost in float rounding next to its distance from the body's
+  // origin (a sliver 90000 units long) makes Box2D assert while summing the body's mass: it
+  // still collides, but adds no mass.
+  const float density = fd.density;
+  auto massFor = [&](const b2Shape& shape) {
+    if (!rb || density <= 0) return density;
+    b2MassData md;
+    shape.ComputeMass(&md, 1.0f);
+    const float centroidal = md.I - md.mass * b2Dot(md.center, md.center);
+    return md.mass > 0 && centroidal > 1e-4f * md.I ? density : 0.0f;
+  };
   bool reported = false;
   auto refuse = [&] {
     if (!reported) Log::Errorf("Physics: a shape of \"{}\" lies outside the physics world's range; it is left out", c.entity().name);
@@ -457,6 +468,7 @@ void PhysicsWorld::Attach(Collider2D& c) {
         b2PolygonShape poly;
         poly.Set(pts.data(), int32(pts.size()));
         fd.shape = &poly;
+        fd.density = massFor(*fd.shape);
         c.fixtures_.push_back(c.body_->CreateFixture(&fd));
         break;
       }
@@ -472,6 +484,7 @@ void PhysicsWorld::Attach(Collider2D& c) {
         circle.m_p.Set(q.x, q.y);
         circle.m_radius = r;
         fd.shape = &circle;
+        fd.density = massFor(*fd.shape);
         c.fixtures_.push_back(c.body_->CreateFixture(&fd));
         break;
       }
@@ -496,6 +509,7 @@ void PhysicsWorld::Attach(Collider2D& c) {
         b2ChainShape chain;
         chain.CreateLoop(pts.data(), int32(pts.size()));
         fd.shape = &chain;
+        fd.density = massFor(*fd.shape);
         c.fixtures_.push_back(c.body_->CreateFixture(&fd));
         hasLoop = true;
         break;

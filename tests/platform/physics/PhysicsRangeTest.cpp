@@ -37,5 +37,17 @@ TEST_F(PhysicsRangeTest, BodiesAndShapesOutsideTheWorldsRangeDoNotReachBox2D) {
   (void)ground;
 }
 
+// Found by the physics fuzz target: the end circles of a capsule 90000 units long have no
+// inertia left after float rounding, and Box2D asserted while summing the body's mass.
+TEST_F(PhysicsRangeTest, ALongThinCapsuleOnABodyStillCollides) {
+  Entity* e = Engine::CreateEntity("Pole");
+  e->AddComponent<CapsuleCollider2D>()->size = {0.5f, 87771};
+  e->AddComponent<Rigidbody2D>();
+  Box("Ground", {0, -43890}, {20, 1}, false);
+  Steps(60);
+  EXPECT_TRUE(std::isfinite(Body(e)->position().y));
+  EXPECT_LT(Body(e)->position().y, 0.0f);  // it falls, so it has a mass
+}
+
 }  // namespace
 }  // namespace halvik::test
