@@ -28,33 +28,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "art"))
 sys.path.insert(0, os.path.dirname(__file__))
 import story_events  # noqa: E402
 import story_tiles  # noqa: E402
-
-# With --check nothing is written: each file is compared with what would be written, and the
-# run fails when one differs (scripts/test runs this).
-CHECK = "--check" in sys.argv
-DRIFTED = []
-
-
-def write_file(path, text):
-    if CHECK:
-        try:
-            with open(path, encoding="utf-8") as f:
-                same = f.read() == text
-        except OSError:
-            same = False
-        if not same:
-            DRIFTED.append(path)
-        return
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-
-
-def report_check(what):
-    if DRIFTED:
-        for path in DRIFTED:
-            print(f"drift: {path} differs from what {what} writes")
-        raise SystemExit(1)
-    print(f"{what}: every file matches")
+from story_events import CHECK, report_check, write_file  # noqa: E402  (--check: compare, write nothing)
 
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
