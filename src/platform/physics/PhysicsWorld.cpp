@@ -190,6 +190,33 @@ float PolygonArea(const std::vector<b2Vec2>& p) {
   return 0.5f * a;
 }
 
+// The narrowest extent of the points across a line through two of them: for a convex shape,
+// its width.
+float PolygonWidth(const std::vector<b2Vec2>& p) {
+  float width = INFINITY;
+  for (size_t i = 0; i < p.size(); ++i)
+    for (size_t j = i + 1; j < p.size(); ++j) {
+      b2Vec2 d = p[j] - p[i];
+      float length = d.Length();
+      if (!(length > 0)) continue;
+      b2Vec2 normal(-d.y / length, d.x / length);
+      float lo = 0, hi = 0;
+      for (const b2Vec2& q : p) {
+        float side = b2Dot(normal, q - p[i]);
+        lo = std::min(lo, side);
+        hi = std::max(hi, side);
+      }
+      width = std::min(width, hi - lo);
+    }
+  return width;
+}
+
+float MaxCoordinate(const std::vector<b2Vec2>& p) {
+  float m = 0;
+  for (const b2Vec2& q : p) m = std::max({m, std::fabs(q.x), std::fabs(q.y)});
+  return m;
+}
+
 // Where the collider's frame sits in the frame of the body that carries it.
 Affine2 Placement(const Collider2D& c, const Rigidbody2D* rb, float bodyAngle) {
   Affine2 C = Affine2::Of(c.entity().transform());
@@ -464,6 +491,10 @@ void PhysicsWorld::Attach(Collider2D& c) {
         bool sliver = false;
         for (size_t i = 0; i < pts.size(); ++i)
           sliver = sliver || b2DistanceSquared(pts[i], pts[(i + 1) % pts.size()]) <= b2_linearSlop * b2_linearSlop;
+        // Nor does it take a shape flattened to a line (a collider turned edge-on to the view),
+        // whose points its hull finds collinear: narrower than the slop, or than float keeps
+        // at the shape's distance from the origin, it is no shape.
+        sliver = sliver || PolygonWidth(pts) <= b2_linearSlop + 1e-5f * MaxCoordinate(pts);
         if (sliver) break;
         b2PolygonShape poly;
         poly.Set(pts.data(), int32(pts.size()));

@@ -49,5 +49,20 @@ TEST_F(PhysicsRangeTest, ALongThinCapsuleOnABodyStillCollides) {
   EXPECT_LT(Body(e)->position().y, 0.0f);  // it falls, so it has a mass
 }
 
+// Found by the physics fuzz target: a long capsule turned edge-on to the view (90 degrees
+// about y) is flattened to a line that Box2D's hull cannot take; it is no shape, and play goes on.
+TEST_F(PhysicsRangeTest, AColliderTurnedEdgeOnIsNoShape) {
+  Entity* e = Engine::CreateEntity("MoveMover");
+  e->transform().SetLocalEulerAngles({54, 90, 4e19f});
+  e->AddComponent<CapsuleCollider2D>()->size = {0.5f, 877471};
+  e->AddComponent<Rigidbody2D>();
+  Entity* flat = Box("Flat", {3, 0}, {1, 1}, false);
+  flat->transform().SetLocalEulerAngles({0, 90, 0});
+  Steps(10);
+  EXPECT_FALSE(Physics2D::Raycast({0, 10}, {0, -1}, 20, ~0).collider);
+  EXPECT_FALSE(Physics2D::Raycast({3, 10}, {0, -1}, 20, ~0).collider);
+  EXPECT_TRUE(std::isfinite(Body(e)->position().y));
+}
+
 }  // namespace
 }  // namespace halvik::test
