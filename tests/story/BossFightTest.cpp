@@ -33,30 +33,6 @@ void Grow(json& r, int level, int xp, int hpUpgrades, int mpUpgrades) {
   h["minMP"] = MaxMP(mpUpgrades);
 }
 
-// Nessa at Tazor's summit: level 2 after the temple, the Frozen Land and the mountain path; the
-// temple's Quake and Elixer, the Frozen Land's Fireball and Fire Burst, Oren's and the chests'
-// potions, the mountain's Hi-Health Potion, Pip's knives; the Key of Zeth spent on the gate.
-json NessaAtTheSummit() {
-  json r = NewRecord();
-  r["gameVars"][STORY] = 8;
-  r["gameVars"][WORLD_TUTORIAL] = 1;
-  r["gameVars"][WATER_MSG] = 1;
-  r["keys"] = std::string(6, '1') + std::string(94, '0');
-  r["locks"] = "11" + std::string(8, '0') + "1" + std::string(89, '0');
-  Place(r, 0, "DragonMountain2", 3.5, 1);
-  Grow(r, 2, 30, 4, 4);
-  Hero(r)["gold"] = 60;
-  Give(r, 'f', 1, 1);
-  Give(r, '1', 3);
-  Give(r, '2', 2);
-  Give(r, '3', 1);
-  Give(r, '5', 3);
-  Give(r, '8', 1);
-  Give(r, 'b', 1);
-  Give(r, 'd', 1);
-  return r;
-}
-
 // Corwin in the deep tunnel: level 2 after the goblins' castle and the cave road, Bram's
 // Boomerang and potions, the castle's Water Ball, the goblins' Fireball and Morning Star, the
 // cave's throwing axes.
@@ -156,7 +132,9 @@ TEST_F(BossFightTest, NessaBeatsTazorOnHisSummit) {
   // makes 100, and 40 gold.
   const int xp = before["XP"].get<int>() + 50 - level;
   // A level up fills her up again; without one the fight shows in her hit points.
-  if (xp < 100) EXPECT_LT(nessa["minHP"].get<int>(), before["minHP"].get<int>()) << "the fight cost her nothing";
+  if (xp < 100) {
+    EXPECT_LT(nessa["minHP"].get<int>(), before["minHP"].get<int>()) << "the fight cost her nothing";
+  }
   EXPECT_GT(nessa["minHP"].get<int>(), 0);
   EXPECT_EQ(nessa["level"], level + xp / 100);
   EXPECT_EQ(nessa["XP"], xp % 100);

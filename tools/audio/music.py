@@ -123,10 +123,10 @@ _TABLES = {}
 
 def timbre_tables(name):
     if name not in _TABLES:
-        spec = TIMBRES[name]
-        bright = harmonic_table(spec["bright"])
-        dark = harmonic_table(spec["dark"]) if "dark" in spec else None
-        _TABLES[name] = (bright, dark, float(spec.get("brightness", 0)))
+        timbre = TIMBRES[name]
+        bright = harmonic_table(timbre["bright"])
+        dark = harmonic_table(timbre["dark"]) if "dark" in timbre else None
+        _TABLES[name] = (bright, dark, float(timbre.get("brightness", 0)))
     return _TABLES[name]
 
 

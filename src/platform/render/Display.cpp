@@ -6,13 +6,10 @@
 #include <string_view>
 
 namespace halvik::display {
-namespace {
-// Set and not empty (SDL reads an empty variable as unset, too).
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
-}  // namespace
 
 bool Available() {
 #ifdef __EMSCRIPTEN__

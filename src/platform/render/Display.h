@@ -7,6 +7,7 @@ namespace halvik::display {
 // The one-line reason a program gives when it cannot show a window.
 inline constexpr const char* kNone = "no display could be opened (no X11 or Wayland display)";
 
+bool EnvSet(const char* name);  // set and not empty, as SDL reads its variables
 bool Available();       // before SDL starts video
 void PreferNamed();     // before SDL starts video: only the kind of display that is named
 bool WindowIsVisible(); // after SDL started video: not its off-screen or dummy driver by default

@@ -1,6 +1,7 @@
 #include "platform/render/WindowRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/Display.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,11 +10,6 @@
 
 namespace halvik {
 namespace {
-
-bool EnvSet(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
 
 // Known before any GL context is made: Mesa told to rasterise in software, or an X display with
 // no GPU device to draw on.
@@ -57,7 +53,7 @@ SDL_Renderer* SoftwarePresentedWithoutGL(SDL_Window* window, Uint32 vsync, const
 
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync, bool software) {
   const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  const bool userChose = EnvSet("SDL_RENDER_DRIVER") || EnvSet("SDL_FRAMEBUFFER_ACCELERATION");
+  const bool userChose = display::EnvSet("SDL_RENDER_DRIVER") || display::EnvSet("SDL_FRAMEBUFFER_ACCELERATION");
   if (!software && !userChose) {
     if (const char* why = EvidentSoftwareGL())
       if (SDL_Renderer* r = SoftwarePresentedWithoutGL(window, sync, why)) return r;
