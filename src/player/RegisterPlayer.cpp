@@ -7,6 +7,7 @@
 #include "player/CameraMovement.h"
 #include "player/CharacterMovement.h"
 #include "player/DamageCanvas.h"
+#include "player/DisableOverTime.h"
 #include "player/EncounterRegions.h"
 #include "player/GameObjectPool.h"
 #include "player/HealBehavior.h"
@@ -28,6 +29,7 @@ void RegisterPlayerComponents() {
   ComponentRegistry::Add<HealBehavior>("HealBehavior");
   ComponentRegistry::Add<ShotBurst>("ShotBurst");
   ComponentRegistry::Add<DamageCanvas>("DamageCanvas");
+  ComponentRegistry::Add<DisableOverTime>("DisableOverTime");
   ComponentRegistry::Add<LevelUpPanel>("LevelUpPanel");
   ComponentRegistry::Add<PlayerMovement>("PlayerMovement");
   ComponentRegistry::Add<EncounterRegions>("EncounterRegions");

@@ -2,7 +2,6 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "world/BoilerRoot.h"
-#include "world/DisableOverTime.h"
 #include "world/HPMPUpgrade.h"
 #include "world/KeyPickup.h"
 #include "world/LayeredSkymaskScroller.h"
@@ -32,7 +31,6 @@ void RegisterWorldComponents() {
   ComponentRegistry::Add<HPMPUpgrade>("HPMPUpgrade");
   ComponentRegistry::Add<NPC>("NPC");
   ComponentRegistry::Add<LayeredSkymaskScroller>("LayeredSkymaskScroller");
-  ComponentRegistry::Add<DisableOverTime>("DisableOverTime");
   ComponentRegistry::Add<PlayAnimOnEnable>("PlayAnimOnEnable");
   ComponentRegistry::Add<PlayParticlesOnce>("PlayParticlesOnce");
   ComponentRegistry::Add<ShowForStory>("ShowForStory");

@@ -172,7 +172,7 @@ TEST_F(EnemyBaseTest, RewardTakesTheLevelOffTheExperience) {
     SetUp();
     Entity* p = MakePlayer({20, 0});
     p->AddComponent<PlayerMovement>()->SetEnabled(false);
-    MakeRecorderPool("Ded", 2);
+    MakeProbePool("Ded", 2);
     Hero& hero = GameDataHolder::instance.GetCurrentHero();
     hero.level = c.level;
     const int gold = hero.gold;

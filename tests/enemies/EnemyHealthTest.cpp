@@ -9,7 +9,7 @@ namespace {
 
 class EnemyHealthTest : public EnemyFixture {
  protected:
-  // A target with health and a recorder, gravity-free, mass 1.
+  // A target with health and a probe, gravity-free, mass 1.
   EnemyHealth* MakeTarget(int maxHealth = 10) {
     Engine::BeginBuild();
     Entity* e = Engine::CreateEntity("Slime");
@@ -21,11 +21,11 @@ class EnemyHealthTest : public EnemyFixture {
     e->AddComponent<SpriteRenderer>();
     auto* h = e->AddComponent<EnemyHealth>();
     h->maxHealth = maxHealth;
-    target = e->AddComponent<Recorder>();
+    target = e->AddComponent<DamageProbe>();
     Engine::EndBuild(e);
     return h;
   }
-  Recorder* target = nullptr;
+  DamageProbe* target = nullptr;
 };
 
 TEST_F(EnemyHealthTest, LossIsAmountTimesMultiplierThenDefence) {
@@ -43,7 +43,7 @@ TEST_F(EnemyHealthTest, LossIsAmountTimesMultiplierThenDefence) {
   for (const Case& c : cases) {
     Engine::Reset();
     SetUp();
-    auto dmg = MakeRecorderPool("DMG", 3);
+    auto dmg = MakeProbePool("DMG", 3);
     EnemyHealth* h = MakeTarget(20);
     h->multipliers[size_t(c.element)] = c.multiplier;
     h->defense = c.defense;
@@ -88,7 +88,7 @@ TEST_F(EnemyHealthTest, AHarmlessHitClanksAndSparks) {
     SCOPED_TRACE(fmt::format("multiplier {}, defence {}, amount {}", c.multiplier, c.defense, c.amount));
     Engine::Reset();
     Log::ClearCapture();
-    MakeRecorderPool("Clank", 3);
+    MakeProbePool("Clank", 3);
     EnemyHealth* h = MakeTarget();
     h->multipliers[0] = c.multiplier;
     h->defense = c.defense;

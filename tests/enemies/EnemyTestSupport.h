@@ -1,6 +1,6 @@
 #pragma once
 // Shared set-up for the enemy tests: the real assets and templates, a player that records
-// what reaches it, level geometry, a camera and the "Ded" and "DMG" pools as recorders.
+// what reaches it (a DamageProbe), level geometry, a camera and pools of probes.
 #include "enemies/Enemy.h"
 #include "enemies/EnemyHealth.h"
 #include "enemies/RegisterEnemies.h"
@@ -24,41 +24,13 @@
 #include "player/GameObjectPool.h"
 #include "player/RegisterPlayer.h"
 #include "state/GameDataHolder.h"
+#include "support/DamageProbe.h"
 #include "support/EngineTest.h"
 
 #include <string>
 #include <vector>
 
 namespace halvik::test {
-
-// The timed self-deactivation helper of the world library, which this executable does not
-// link: the same behaviour.
-class DisableOverTimeStandIn : public Component {
- public:
-  float lifeTime = 1;
-  static void Fields(FieldTable<DisableOverTimeStandIn>& t) { t.Add("lifeTime", &DisableOverTimeStandIn::lifeTime); }
-  void OnEnable() override { StartRoutine(Off()); }
-  Routine Off() {
-    co_await WaitForSeconds(lifeTime);
-    entity().SetActive(false);
-  }
-};
-
-// Records every "Damage", "ShowText" and "OnDeath" its entity receives.
-class Recorder : public Component {
- public:
-  std::vector<DamageMessage> hits;
-  std::vector<std::string> texts;
-  int deaths = 0;
-  void Damage(const DamageMessage& m) { hits.push_back(m); }
-  void ShowText(const std::string& s) { texts.push_back(s); }
-  void OnDeath() { ++deaths; }
-  bool HandleMessage(std::string_view name, const MessageArg& arg) override {
-    static const MessageTable<Recorder> table{
-        {"Damage", &Recorder::Damage}, {"ShowText", &Recorder::ShowText}, {"OnDeath", &Recorder::OnDeath}};
-    return table.Call(*this, name, arg) || Component::HandleMessage(name, arg);
-  }
-};
 
 class EnemyFixture : public EngineTest {
  protected:
@@ -73,7 +45,6 @@ class EnemyFixture : public EngineTest {
     RegisterAudioComponents();
     RegisterPlayerComponents();
     RegisterEnemyComponents();
-    if (!ComponentRegistry::Has("DisableOverTime")) ComponentRegistry::Add<DisableOverTimeStandIn>("DisableOverTime");
     GameDataHolder::instance = GameData();
     DialogueHandler::IS_RUNNING = false;
   }
@@ -87,7 +58,7 @@ class EnemyFixture : public EngineTest {
   static void Physics(int steps) { Step(steps, Time::fixedDeltaTime); }
 
   // The player: tagged, on its own layer, a kinematic body (enemies do not shove it) and a
-  // recorder in place of its health.
+  // probe in place of its health.
   Entity* MakePlayer(Vec2 at) {
     Entity* p = Engine::CreateEntity("Player");
     p->tag = "Player";
@@ -95,7 +66,7 @@ class EnemyFixture : public EngineTest {
     p->transform().SetPosition({at.x, at.y, 0});
     p->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
     p->AddComponent<BoxCollider2D>()->size = {0.8f, 1.8f};
-    player = p->AddComponent<Recorder>();
+    player = p->AddComponent<DamageProbe>();
     return p;
   }
 
@@ -117,24 +88,6 @@ class EnemyFixture : public EngineTest {
     return e;
   }
 
-  // A pool of recorders under `key`.
-  static std::vector<Recorder*> MakeRecorderPool(const std::string& key, int size) {
-    std::vector<Ref<Entity>> copies;
-    std::vector<Recorder*> out;
-    for (int i = 0; i < size; ++i) {
-      Entity* e = Engine::CreateEntity(key);
-      out.push_back(e->AddComponent<Recorder>());
-      e->SetActive(false);
-      copies.emplace_back(e);
-    }
-    GameObjectPool::gameObjectPool[key] = copies;
-    return out;
-  }
-  static std::vector<std::string> Texts(const std::vector<Recorder*>& pool) {
-    std::vector<std::string> out;
-    for (auto* r : pool) out.insert(out.end(), r->texts.begin(), r->texts.end());
-    return out;
-  }
   static int ActiveCount(std::string_view key) {
     int n = 0;
     auto it = GameObjectPool::gameObjectPool.find(key);
@@ -208,7 +161,7 @@ class EnemyFixture : public EngineTest {
   // A template made at a place.
   static Entity* Spawn(const char* prefab, Vec2 at) { return Prefabs::Instantiate(prefab, {at.x, at.y, 0}); }
 
-  Recorder* player = nullptr;
+  DamageProbe* player = nullptr;
 };
 
 }  // namespace halvik::test

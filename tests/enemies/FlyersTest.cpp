@@ -94,7 +94,7 @@ class WaspTest : public EnemyFixture {
 };
 
 TEST_F(WaspTest, AGravityFreeWaspStingsItselfOnAWall) {
-  auto dmg = MakeRecorderPool("DMG", 5);
+  auto dmg = MakeProbePool("DMG", 5);
   MakeWall({3, 5}, {0.5f, 6});
   MakePlayer({6, 5});
   WaspEnemy* w = MakeWasp({0, 5}, true);

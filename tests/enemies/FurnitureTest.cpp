@@ -13,7 +13,7 @@ using E = DamageMessage::ELEMENT;
 class ObstacleTest : public EnemyFixture {};
 
 TEST_F(ObstacleTest, OnlyItsElementBreaksItWhateverTheAmount) {
-  MakeRecorderPool("Clank", 2);
+  MakeProbePool("Clank", 2);
   Entity* ice = Spawn("Enemies/ObstacleIce", {0, 0});
   ice->SendMessage("Damage", DamageMessage(50, E::Weapon, 0));
   EXPECT_EQ(ActiveCount("Clank"), 1) << "a sword on ice: a spark and a clank";

@@ -30,7 +30,7 @@ TEST_F(SpawnerTest, FirstAfterATenthThenFiftyToEightySecondsApart) {
     Engine::Reset();
     SetUp();
     Random::InitState(seed);
-    MakeRecorderPool("Enemy0", 20);
+    MakeProbePool("Enemy0", 20);
     MakeSpawner({0, 0}, 50, 80);
     auto out = StepWatching("Enemy0", 175);
     ASSERT_GE(out.size(), 3u);
@@ -45,7 +45,7 @@ TEST_F(SpawnerTest, FirstAfterATenthThenFiftyToEightySecondsApart) {
 }
 
 TEST_F(SpawnerTest, OffScreenItRetriesEachSecondAndReleasesOnceInView) {
-  MakeRecorderPool("Enemy0", 20);
+  MakeProbePool("Enemy0", 20);
   SpawnEnemy* s = MakeSpawner({500, 0}, 10, 10);
   StepSeconds(3);
   EXPECT_EQ(ActiveCount("Enemy0"), 0);
@@ -66,7 +66,7 @@ TEST_F(SpawnerTest, AMissingPoolIsRetriedEveryQuarterInterval) {
 }
 
 TEST_F(SpawnerTest, TwoSpawnersShareOnePoolOfTwenty) {
-  MakeRecorderPool("Enemy0", 20);
+  MakeProbePool("Enemy0", 20);
   MakeSpawner({-1, 0}, 1, 1);
   MakeSpawner({1, 0}, 1, 1);
   StepSeconds(9.5f);  // each releases at 0.1 s and then once a second
@@ -77,7 +77,7 @@ TEST_F(SpawnerTest, TwoSpawnersShareOnePoolOfTwenty) {
 }
 
 TEST_F(SpawnerTest, APausedGameReleasesNothing) {
-  MakeRecorderPool("Enemy0", 20);
+  MakeProbePool("Enemy0", 20);
   MakeSpawner({0, 0}, 1, 1);
   Time::timeScale = 1.0f / 360.0f;
   StepSeconds(5);

@@ -33,7 +33,7 @@ class ChapterTest : public MovementFixture {
   static std::vector<std::pair<std::string, Vec3>> Texts() {
     std::vector<std::pair<std::string, Vec3>> out;
     for (const auto& ref : GameObjectPool::gameObjectPool.at("DMG"))
-      for (const auto& t : ref->GetComponent<MovementProbe>()->texts) out.emplace_back(t, ref->transform().position());
+      for (const auto& t : ref->GetComponent<DamageProbe>()->texts) out.emplace_back(t, ref->transform().position());
     return out;
   }
   // Holds the event runner for `seconds` of real time.

@@ -55,7 +55,7 @@ class EncounterTest : public MovementFixture {
   Entity* OnWorldMap(Vec2 at) {
     CameraMovement::isWorldMap = true;
     Entity* p = MakePlayer(at);
-    probe = p->AddComponent<MovementProbe>();
+    probe = p->AddComponent<DamageProbe>();
     Engine::DontDestroyOnLoad(p);
     runner = MakeRunner();
     Engine::DontDestroyOnLoad(&runner->entity());
@@ -75,7 +75,7 @@ class EncounterTest : public MovementFixture {
     if (!DialogueHandler::IS_RUNNING || !runner->currentDialogue || runner->currentDialogue->items.empty()) return nullptr;
     return dynamic_cast<DialogueTeleportActor*>(runner->currentDialogue->items[0].get());
   }
-  MovementProbe* probe = nullptr;
+  DamageProbe* probe = nullptr;
   DialogueHandler* runner = nullptr;
 };
 
@@ -147,7 +147,7 @@ TEST_F(EncounterTest, BattleSetUpMakesTheGroupAtItsSpawnPoints) {
   for (const auto& l : Log::Captured())
     if (l.rfind("Encounter!", 0) == 0) lines.push_back(l);
   EXPECT_EQ(lines, (std::vector<std::string>{"Encounter!0", "Encounter!-1", "Encounter!1"}));
-  auto enemies = Engine::FindObjectsOfType<MovementProbe>();
+  auto enemies = Engine::FindObjectsOfType<DamageProbe>();
   ASSERT_EQ(enemies.size(), 2u);
   EXPECT_EQ(enemies[0]->entity().name, "MovementEnemy");
   EXPECT_EQ(enemies[0]->transform().position(), Vec3(0, 1, 0));
@@ -170,7 +170,7 @@ TEST_F(EncounterTest, TheHeroStandsAtTheArrivalBeforeTheEnemiesAreMade) {
   handler->SetActive(true);
   EXPECT_EQ(hero->transform().position(), Vec3(0, 0, 0));
   EXPECT_EQ(body->position(), Vec2(0, 0));
-  auto enemies = Engine::FindObjectsOfType<MovementProbe>();
+  auto enemies = Engine::FindObjectsOfType<DamageProbe>();
   ASSERT_EQ(enemies.size(), 2u);
   for (auto* e : enemies) EXPECT_GE(glm::length(Vec2(e->transform().position())), 9.0f);
 }
@@ -181,7 +181,7 @@ TEST_F(EncounterTest, BattleSetUpFromATemplateMakesEachEnemyOnce) {
   ASSERT_NE(Prefabs::Instantiate("MovementBattle", Vec3(10, 0, 0)), nullptr);
   Step();
   EXPECT_EQ(Log::Count("Encounter!"), 3);
-  auto enemies = Engine::FindObjectsOfType<MovementProbe>();
+  auto enemies = Engine::FindObjectsOfType<DamageProbe>();
   ASSERT_EQ(enemies.size(), 2u);
   EXPECT_EQ(enemies[0]->transform().position(), Vec3(11, 0, 0));
   EXPECT_EQ(enemies[1]->transform().position(), Vec3(12, 0, 0));
@@ -190,7 +190,7 @@ TEST_F(EncounterTest, BattleSetUpFromATemplateMakesEachEnemyOnce) {
   SceneManager::LoadSceneNow("MovementBattleArea");
   Step();
   EXPECT_EQ(Log::Count("Encounter!"), 3);
-  EXPECT_EQ(Engine::FindObjectsOfType<MovementProbe>().size(), 2u);
+  EXPECT_EQ(Engine::FindObjectsOfType<DamageProbe>().size(), 2u);
 }
 
 TEST_F(EncounterTest, GroupsThatDoNotFitTheAreaAreReportedNotACrash) {
@@ -202,7 +202,7 @@ TEST_F(EncounterTest, GroupsThatDoNotFitTheAreaAreReportedNotACrash) {
   EncounterRegions::CurrentRegion = std::vector<Holder>{{{5, 0}}};
   Log::ClearCapture();
   handler->SetActive(true);
-  EXPECT_TRUE(Engine::FindObjectsOfType<MovementProbe>().empty());
+  EXPECT_TRUE(Engine::FindObjectsOfType<DamageProbe>().empty());
   EXPECT_TRUE(Log::Contains("not in the enemy database"));
   EXPECT_TRUE(Log::Contains("has no spawn point"));
 }

@@ -19,45 +19,13 @@
 #include "player/PlayerHealth.h"
 #include "player/RegisterPlayer.h"
 #include "state/GameDataHolder.h"
+#include "support/DamageProbe.h"
 #include "support/EngineTest.h"
 
 #include <string>
 #include <vector>
 
 namespace halvik::test {
-
-// The retiring helper of the world library, which this test executable does not link: the
-// same behaviour (switch the entity off `lifeTime` scaled seconds after each activation).
-class DisableOverTimeStandIn : public Component {
- public:
-  float lifeTime = 1;
-  std::string animTriggerOnEnable;
-  static void Fields(FieldTable<DisableOverTimeStandIn>& t) {
-    t.Add("lifeTime", &DisableOverTimeStandIn::lifeTime);
-    t.Add("animTriggerOnEnable", &DisableOverTimeStandIn::animTriggerOnEnable);
-  }
-  void OnEnable() override { StartRoutine(DisableMe()); }
-  Routine DisableMe() {
-    co_await WaitForSeconds(lifeTime);
-    entity().SetActive(false);
-  }
-};
-
-// Records every "Damage" and "ShowText" its entity receives.
-class DamageProbe : public Component {
- public:
-  std::vector<DamageMessage> hits;
-  std::vector<std::string> texts;
-  int deaths = 0;
-  void Damage(const DamageMessage& m) { hits.push_back(m); }
-  void ShowText(const std::string& s) { texts.push_back(s); }
-  void OnDeath() { ++deaths; }
-  bool HandleMessage(std::string_view name, const MessageArg& arg) override {
-    static const MessageTable<DamageProbe> table{
-        {"Damage", &DamageProbe::Damage}, {"ShowText", &DamageProbe::ShowText}, {"OnDeath", &DamageProbe::OnDeath}};
-    return table.Call(*this, name, arg) || Component::HandleMessage(name, arg);
-  }
-};
 
 inline void RegisterEverythingTheTemplatesName() {
   RegisterRenderComponents();
@@ -66,8 +34,6 @@ inline void RegisterEverythingTheTemplatesName() {
   RegisterAudioComponents();
   RegisterUIComponents();
   RegisterPlayerComponents();
-  if (!ComponentRegistry::Has("DisableOverTime"))
-    ComponentRegistry::Add<DisableOverTimeStandIn>("DisableOverTime");
 }
 
 // Item character -> template path, by the path rule: lower-case and digits below LowerItems.
@@ -128,24 +94,8 @@ class PlayerFixture : public EngineTest {
     return e;
   }
 
-  // A "DMG" pool of copies that record the texts they are sent, made in code.
-  static std::vector<DamageProbe*> MakeTextPool(int size = 20) {
-    std::vector<Ref<Entity>> copies;
-    std::vector<DamageProbe*> probes;
-    for (int i = 0; i < size; ++i) {
-      Entity* e = Engine::CreateEntity("DMG");
-      probes.push_back(e->AddComponent<DamageProbe>());
-      e->SetActive(false);
-      copies.emplace_back(e);
-    }
-    GameObjectPool::gameObjectPool["DMG"] = copies;
-    return probes;
-  }
-  static std::vector<std::string> Texts(const std::vector<DamageProbe*>& probes) {
-    std::vector<std::string> out;
-    for (auto* p : probes) out.insert(out.end(), p->texts.begin(), p->texts.end());
-    return out;
-  }
+  // A "DMG" pool of probes, made in code.
+  static std::vector<DamageProbe*> MakeTextPool(int size = 20) { return MakeProbePool("DMG", size); }
 
   static void Physics(int steps) { Step(steps, Time::fixedDeltaTime); }
 };

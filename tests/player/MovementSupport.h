@@ -29,6 +29,7 @@
 #include "player/PlayerMovement.h"
 #include "player/RegisterPlayer.h"
 #include "state/GameDataHolder.h"
+#include "support/DamageProbe.h"
 #include "support/EngineTest.h"
 
 #include <chrono>
@@ -54,36 +55,6 @@ class MovementHandProbe : public Component {
   }
 };
 
-// Records "Damage" and "ShowText".
-class MovementProbe : public Component {
- public:
-  std::vector<DamageMessage> hits;
-  std::vector<std::string> texts;
-  void Damage(const DamageMessage& m) { hits.push_back(m); }
-  void ShowText(const std::string& s) { texts.push_back(s); }
-  bool HandleMessage(std::string_view name, const MessageArg& arg) override {
-    static const MessageTable<MovementProbe> table{{"Damage", &MovementProbe::Damage}, {"ShowText", &MovementProbe::ShowText}};
-    return table.Call(*this, name, arg) || Component::HandleMessage(name, arg);
-  }
-};
-
-// The world library's timed switch-off, which this test executable does not link: the same
-// fields and behaviour, so the shipped templates load (registered only when absent).
-class MovementDisableOverTime : public Component {
- public:
-  float lifeTime = 1;
-  std::string animTriggerOnEnable;
-  static void Fields(FieldTable<MovementDisableOverTime>& t) {
-    t.Add("lifeTime", &MovementDisableOverTime::lifeTime);
-    t.Add("animTriggerOnEnable", &MovementDisableOverTime::animTriggerOnEnable);
-  }
-  void OnEnable() override { StartRoutine(Off()); }
-  Routine Off() {
-    co_await WaitForSeconds(lifeTime);
-    entity().SetActive(false);
-  }
-};
-
 // The world library's persistent-root marker: keeps its entity across scene loads.
 class MovementBoilerRoot : public Component {
  public:
@@ -99,8 +70,7 @@ inline void RegisterMovementComponents() {
   RegisterEventComponents();
   RegisterPlayerComponents();
   ComponentRegistry::Add<MovementHandProbe>("MovementHandProbe");
-  ComponentRegistry::Add<MovementProbe>("MovementProbe");
-  if (!ComponentRegistry::Has("DisableOverTime")) ComponentRegistry::Add<MovementDisableOverTime>("DisableOverTime");
+  DamageProbe::Register();
   if (!ComponentRegistry::Has("BoilerRoot")) ComponentRegistry::Add<MovementBoilerRoot>("BoilerRoot");
 }
 

@@ -41,7 +41,7 @@ class PoolAreaChangeTest : public MovementFixture {
     if (!GameObjectPool::HasPool(key)) return out;
     for (const auto& ref : GameObjectPool::gameObjectPool.at(key)) {
       if (!ref || !ref->activeSelf()) continue;
-      const auto& texts = ref->GetComponent<MovementProbe>()->texts;
+      const auto& texts = ref->GetComponent<DamageProbe>()->texts;
       out.emplace_back(texts.empty() ? "" : texts.back(), ref->transform().position());
     }
     return out;

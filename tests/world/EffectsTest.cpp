@@ -1,5 +1,5 @@
 // The sky scroller and the effect helpers that switch their entity off again.
-#include "world/DisableOverTime.h"
+#include "player/DisableOverTime.h"
 #include "world/LayeredSkymaskScroller.h"
 #include "world/PlayAnimOnEnable.h"
 #include "world/PlayParticlesOnce.h"

@@ -1,4 +1,4 @@
-#include "world/DisableOverTime.h"
+#include "player/DisableOverTime.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/scene/FieldTable.h"
