@@ -3,6 +3,7 @@
 
 #include "events/NumberText.h"
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
 #include <fmt/format.h>
@@ -19,13 +20,8 @@ struct Source {
   std::string_view text;  // the parsed text, for turning offsets into lines
   const std::string& file;
 
-  int LineOf(ptrdiff_t offset) const {
-    if (offset < 0) return 1;
-    size_t end = std::min(size_t(offset), text.size());
-    return 1 + int(std::count(text.begin(), text.begin() + ptrdiff_t(end), '\n'));
-  }
   [[noreturn]] void Fail(ptrdiff_t offset, const std::string& problem) const {
-    throw EventFileError(fmt::format("{}:{}: {}", file, LineOf(offset), problem));
+    throw EventFileError(fmt::format("{}:{}: {}", file, PlaceInText(text, offset).line, problem));
   }
 };
 
@@ -284,7 +280,7 @@ DialogueHolder EventFile::Read(std::string_view rawText, const std::string& file
   pugi::xml_document doc;
   auto result = doc.load_buffer(src.text.data(), src.text.size(), kParseOptions, pugi::encoding_utf8);
   if (!result)
-    throw EventFileError(fmt::format("{}:{}: not well-formed XML: {}", src.file, src.LineOf(result.offset),
+    throw EventFileError(fmt::format("{}:{}: not well-formed XML: {}", src.file, PlaceInText(src.text, result.offset).line,
                                      result.description()));
   pugi::xml_node root = doc.document_element();
   if (!Named(root, "DialogueHolder"))

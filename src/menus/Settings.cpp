@@ -64,9 +64,7 @@ Settings Settings::FromText(const std::string& text, const std::string& where) {
     j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const json::parse_error& e) {
     // nlohmann reports a byte offset; a player editing the file wants the line.
-    const size_t upTo = std::min(text.size(), size_t(e.byte));
-    const int line = 1 + int(std::count(text.begin(), text.begin() + long(upTo), '\n'));
-    throw DataError(fmt::format("{}:{}: not valid JSON ({})", where, line, e.what()));
+    throw DataError(fmt::format("{}:{}: not valid JSON ({})", where, PlaceInText(text, std::ptrdiff_t(e.byte)).line, e.what()));
   } catch (const json::exception& e) {
     throw DataError(fmt::format("{}: not valid JSON ({})", where, e.what()));
   }

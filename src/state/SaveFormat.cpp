@@ -2,6 +2,7 @@
 
 #include "platform/core/CharConv.h"
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
 #include "state/ItemDB.h"
 #include "state/SaveError.h"
 
@@ -391,20 +392,6 @@ class Reader {
   std::vector<std::string>& repairs_;
 };
 
-// 1-based line and column of a byte offset, for parse errors.
-std::pair<size_t, size_t> LineColumn(std::string_view text, size_t offset) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return {line, column};
-}
-
 }  // namespace
 
 std::string SaveFormat::ToJson(const GameData& data) {
@@ -436,7 +423,7 @@ GameData SaveFormat::FromJson(std::string_view text, const std::string& source, 
     root = json::parse(text);
   } catch (const json::parse_error& e) {
     // e.byte counts the bytes read, so the offending byte is the one before it.
-    auto [line, column] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
+    const auto [line, column] = PlaceInText(text, std::ptrdiff_t(e.byte) - 1);
     std::string what = e.what();
     if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
     throw SaveError(SaveError::REASON::NotJson,

@@ -183,9 +183,8 @@ AnimatorControllerPtr AnimatorController::Parse(std::string_view text, const std
   try {
     j = OJson::parse(text);
   } catch (const OJson::parse_error& e) {
-    // Byte offset to line: the error points at the character after the fault.
-    size_t upto = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    int line = 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(upto), '\n'));
+    // The error's byte is the one after the fault.
+    const int line = PlaceInText(text, std::ptrdiff_t(e.byte) - 1).line;
     std::string what = e.what();
     if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
     throw DataError(fmt::format("{}:{}: {}", file, line, what));

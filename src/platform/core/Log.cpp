@@ -85,6 +85,14 @@ std::string ParserMessage(std::string_view what) {
   return std::string(what);
 }
 
+TextPlace PlaceInText(std::string_view text, std::ptrdiff_t offset) {
+  const size_t end = size_t(std::clamp<std::ptrdiff_t>(offset, 0, std::ptrdiff_t(text.size())));
+  const std::string_view before = text.substr(0, end);
+  const size_t lastBreak = before.rfind('\n');
+  return {1 + int(std::count(before.begin(), before.end(), '\n')),
+          1 + int(lastBreak == std::string_view::npos ? end : end - lastBreak - 1)};
+}
+
 void Log::Write(LogLevel level, std::string_view line) {
   LogState& s = State();
   std::string text = Printable(line);

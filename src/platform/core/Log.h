@@ -3,6 +3,7 @@
 // listeners (the input script, --expect-log) and a capture that tests read.
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,14 @@ class DataError : public std::runtime_error {
 // A library's error text as a player should read it: JSON's "[json.exception.x.101] " tag is
 // dropped.
 std::string ParserMessage(std::string_view what);
+
+// 1-based line and column of the byte at `offset` in `text` (an offset outside the text is
+// taken as its nearer end): parsers report offsets, "file:line" is what an author can find.
+struct TextPlace {
+  int line = 1;
+  int column = 1;
+};
+TextPlace PlaceInText(std::string_view text, std::ptrdiff_t offset);
 
 class Log {
  public:

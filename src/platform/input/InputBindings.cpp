@@ -246,9 +246,8 @@ InputBindings InputBindings::LoadOrCreate() {
     // nlohmann reports a byte offset; a player editing the file wants the line.
     std::string text;
     files::ReadText(where, text);
-    size_t upTo = std::min(text.size(), size_t(e.byte));
-    int line = 1 + int(std::count(text.begin(), text.begin() + long(upTo), '\n'));
-    Log::Errorf("{}:{}: not valid JSON ({}); using the default bindings", where, line, ParserMessage(e.what()));
+    Log::Errorf("{}:{}: not valid JSON ({}); using the default bindings", where,
+                PlaceInText(text, std::ptrdiff_t(e.byte)).line, ParserMessage(e.what()));
   } catch (const std::exception& e) {
     Log::Errorf("{}; using the default bindings", where.empty() || std::string_view(e.what()).starts_with(where)
                                                       ? std::string(e.what())

@@ -1,6 +1,7 @@
 #include "platform/scene/Prefabs.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
@@ -18,11 +19,6 @@ namespace {
 
 std::mutex cacheMutex;
 std::unordered_map<std::string, std::shared_ptr<const Json>> cache;
-
-int LineOf(const std::string& text, size_t offset) {
-  offset = std::min(offset, text.size());
-  return 1 + int(std::count(text.begin(), text.begin() + ptrdiff_t(offset), '\n'));
-}
 
 void ApplyEntityKeys(Entity& e, const Json& data, const std::string& file) {
   FieldContext ctx{file};
@@ -140,7 +136,7 @@ std::shared_ptr<const Json> Prefabs::Get(std::string_view name) {
   try {
     parsed = std::make_shared<const Json>(Json::parse(text));
   } catch (const Json::parse_error& e) {
-    throw DataError(fmt::format("assets/{}:{}: {}", path, LineOf(text, e.byte), ParserMessage(e.what())));
+    throw DataError(fmt::format("assets/{}:{}: {}", path, PlaceInText(text, std::ptrdiff_t(e.byte)).line, ParserMessage(e.what())));
   } catch (const Json::out_of_range& e) {
     // A number past double range ("1e309") is refused with no position.
     throw DataError(fmt::format("assets/{}: {}", path, ParserMessage(e.what())));

@@ -38,11 +38,6 @@ const Tileset* TileMapData::TilesetFor(uint32_t gid) const {
 
 namespace {
 
-int LineOf(const std::string& text, ptrdiff_t offset) {
-  offset = std::clamp<ptrdiff_t>(offset, 0, ptrdiff_t(text.size()));
-  return 1 + int(std::count(text.begin(), text.begin() + offset, '\n'));
-}
-
 using namespace tilemap_limits;
 
 struct Reader {
@@ -51,11 +46,11 @@ struct Reader {
   std::vector<std::string>* unused = nullptr;  // what the game ignores, for one log line
 
   void Unused(const pugi::xml_node& node, const std::string& what) const {
-    if (unused) unused->push_back(fmt::format("{} (line {})", what, LineOf(text, node.offset_debug())));
+    if (unused) unused->push_back(fmt::format("{} (line {})", what, PlaceInText(text, node.offset_debug()).line));
   }
 
   [[noreturn]] void Fail(const pugi::xml_node& node, const std::string& what) const {
-    throw DataError(fmt::format("assets/{}:{}: {}", file, LineOf(text, node.offset_debug()), what));
+    throw DataError(fmt::format("assets/{}:{}: {}", file, PlaceInText(text, node.offset_debug()).line, what));
   }
 
   int Int(const pugi::xml_node& node, const char* attr, int fallback) const {
@@ -176,7 +171,7 @@ Tileset LoadExternalTileset(const pugi::xml_node& ref, const Reader& mapReader, 
   }
   pugi::xml_document doc;
   pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size());
-  if (!res) throw DataError(fmt::format("assets/{}:{}: {}", path, LineOf(text, res.offset), res.description()));
+  if (!res) throw DataError(fmt::format("assets/{}:{}: {}", path, PlaceInText(text, res.offset).line, res.description()));
   Reader r{text, path, mapReader.unused};
   pugi::xml_node ts = doc.child("tileset");
   if (!ts) throw DataError(fmt::format("assets/{}: the root element is not \"tileset\"", path));
@@ -359,7 +354,7 @@ std::set<std::string> reported;
 std::shared_ptr<TileMapData> ParseTileMap(const std::string& text, const std::string& assetPath) {
   pugi::xml_document doc;
   pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size());
-  if (!res) throw DataError(fmt::format("assets/{}:{}: {}", assetPath, LineOf(text, res.offset), res.description()));
+  if (!res) throw DataError(fmt::format("assets/{}:{}: {}", assetPath, PlaceInText(text, res.offset).line, res.description()));
   pugi::xml_node map = doc.child("map");
   if (!map) throw DataError(fmt::format("assets/{}: the root element is not \"map\"", assetPath));
   std::vector<std::string> unused;

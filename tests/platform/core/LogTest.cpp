@@ -103,5 +103,26 @@ TEST_F(LogTest, DataErrorsThrowOnlyWhenFatal) {
   EXPECT_TRUE(Log::Contains("unknown field \"maxHealt\""));
 }
 
+// Parsers report byte offsets; errors name the line (and the save reader the column).
+TEST(PlaceInTextTest, AnOffsetBecomesItsLineAndColumn) {
+  const std::string_view text = "ab\ncd\n\nx";
+  struct Case {
+    std::ptrdiff_t offset;
+    int line, column;
+  } cases[] = {
+      {0, 1, 1}, {2, 1, 3},   // the newline itself still belongs to its line
+      {3, 2, 1}, {5, 2, 3},   //
+      {6, 3, 1}, {7, 4, 1},   // an empty line
+      {8, 4, 2},              // the end of the text
+      {-4, 1, 1}, {99, 4, 2}  // outside the text: its nearer end
+  };
+  for (const Case& c : cases) {
+    const TextPlace at = PlaceInText(text, c.offset);
+    EXPECT_EQ(at.line, c.line) << c.offset;
+    EXPECT_EQ(at.column, c.column) << c.offset;
+  }
+  EXPECT_EQ(PlaceInText("", 5).line, 1);
+}
+
 }  // namespace
 }  // namespace halvik
