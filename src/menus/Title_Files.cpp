@@ -17,6 +17,8 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 
 namespace halvik {
 
@@ -27,17 +29,28 @@ void Title_Files::Fields(FieldTable<Title_Files>& t) {
     f.filePieces.assign(j.size(), FilePiece{});
     for (size_t i = 0; i < j.size(); ++i) ReadValue(j[i], f.filePieces[i], ctx);
   });
+  t.Add("notice", &Title_Files::notice);  // label: how an export or import went; optional
 }
 
 bool Title_Files::HandleMessage(std::string_view name, const MessageArg& arg) {
   static const MessageTable<Title_Files> table{
       {"PlayFile", &Title_Files::PlayFile},
       {"DeleteFile", &Title_Files::DeleteFile},
+      {"ExportFile", &Title_Files::ExportFile},
+      {"ImportFile", &Title_Files::ImportFile},
   };
   return table.Call(*this, name, arg) || Component::HandleMessage(name, arg);
 }
 
-void Title_Files::OnEnable() { ListFiles(); }
+void Title_Files::OnEnable() {
+  menus::SetText(notice.get(), "");
+  ListFiles();
+}
+
+void Title_Files::Update() {
+  if (importSlot_ < 0) return;
+  if (std::optional<ChosenFile> file = FileExchange::TakeChosen()) ImportChosen(std::exchange(importSlot_, -1), *file);
+}
 
 std::string Title_Files::StoryTitleOf(int fileID) {
   try {
@@ -69,7 +82,7 @@ std::string Title_Files::BackupFileName(int fileID, int age) {
   return GameDataHolder::SlotFileName(fileID) + ".bak" + (age > 0 ? std::to_string(age) : "");
 }
 
-bool Title_Files::KeepDamagedSlot(int fileID) {
+bool Title_Files::KeepCopyOfSlot(int fileID, std::string_view kind) {
   const std::string slot = GameDataHolder::SlotFileName(fileID);
   const auto fresh = DataFolder::PathOf(BackupFileName(fileID) + ".new");
   auto fail = [&](const std::string& why) {
@@ -102,22 +115,25 @@ bool Title_Files::KeepDamagedSlot(int fileID) {
   }
   std::filesystem::rename(fresh, DataFolder::PathOf(BackupFileName(fileID)), ec);
   if (ec) return fail(ec.message());
-  Log::Warningf("Kept a copy of the unreadable {} as {}", slot, BackupFileName(fileID));
+  Log::Warningf("Kept a copy of the {} {} as {}", kind, slot, BackupFileName(fileID));
   return true;
 }
 
+bool Title_Files::ValidSlot(int id, const char* what) const {
+  if (id >= 0 && id < int(filePieces.size())) return true;
+  Log::Errorf("{}({}): the title offers slots 0 to {}", what, id, int(filePieces.size()) - 1);
+  return false;
+}
+
 void Title_Files::PlayFile(int id) {
-  if (id < 0 || id >= int(filePieces.size())) {
-    Log::Errorf("PlayFile({}): the title offers slots 0 to {}", id, int(filePieces.size()) - 1);
-    return;
-  }
+  if (!ValidSlot(id, "PlayFile")) return;
   try {
     GameDataHolder::LoadFile(id);
   } catch (const SaveError& e) {
     const bool damaged = e.Reason() != SaveError::REASON::Missing && GameDataHolder::SlotExists(id);
     if (damaged) Log::Warning(e.what());
     GameDataHolder::NewFile();
-    if (!damaged || KeepDamagedSlot(id)) {
+    if (!damaged || KeepCopyOfSlot(id, "unreadable")) {
       try {
         GameDataHolder::SaveFile(id);
       } catch (const SaveError& w) {
@@ -147,6 +163,63 @@ void Title_Files::PlayFile(int id) {
 void Title_Files::DeleteFile(int id) {
   Title_ConfirmDelete::fileID = id;
   if (auto* title = Engine::FindObjectOfType<TitleMenu>(true)) title->SetPanelID(2);
+}
+
+}  // namespace halvik
+
+namespace halvik {
+
+void Title_Files::Notify(const std::string& text, bool refused) {
+  if (refused) Log::Warning(text);
+  else Log::Info(text);
+  menus::SetText(notice.get(), Log::Printable(text));  // a plain label: the file's name and text show as they are
+}
+
+void Title_Files::ExportFile(int id) {
+  if (!ValidSlot(id, "ExportFile")) return;
+  const std::string row = fmt::format("File {}", id + 1), name = GameDataHolder::SlotFileName(id);
+  if (!GameDataHolder::SlotExists(id)) return Notify(fmt::format("{} is empty: there is nothing to export", row), true);
+  std::string text;
+  try {
+    GameDataHolder::ReadSlot(id);  // only a slot that loads goes out
+    text = DataFolder::ReadText(name);
+  } catch (const std::exception& e) {
+    return Notify(fmt::format("{} cannot be read, so it is not exported: {}", row, e.what()), true);
+  }
+  FileExchange::Offer(name, text);
+  Notify(fmt::format("Exported {} as {}", row, name), false);
+}
+
+void Title_Files::ImportFile(int id) {
+  if (!ValidSlot(id, "ImportFile")) return;
+  importSlot_ = id;
+  FileExchange::Request(kMaxImportBytes);
+}
+
+void Title_Files::ImportChosen(int id, const ChosenFile& file) {
+  const std::string row = fmt::format("File {}", id + 1);
+  auto refuse = [&](const std::string& why) {
+    Notify(fmt::format("{} is not imported: {}; {} is unchanged", file.name, why, row), true);
+  };
+  if (!file.error.empty()) return refuse(file.error);
+  if (file.bytes.size() > kMaxImportBytes)
+    return refuse(fmt::format("{} bytes, more than a save can be", file.bytes.size()));
+  GameData data;
+  try {
+    data = GameDataHolder::ReadText(file.bytes, file.name);
+  } catch (const SaveError& e) {
+    return refuse(e.what());
+  }
+  // The game the slot holds is kept, whatever it is, before the import replaces it.
+  if (DataFolder::Exists(GameDataHolder::SlotFileName(id)) && !KeepCopyOfSlot(id, "replaced"))
+    return refuse("the game it would replace could not be kept");
+  try {
+    GameDataHolder::WriteSlot(id, data);
+  } catch (const SaveError& e) {
+    return refuse(e.what());
+  }
+  ListFiles();
+  Notify(fmt::format("Imported {} into {}", file.name, row), false);
 }
 
 }  // namespace halvik

@@ -36,13 +36,22 @@ GameData GameDataHolder::ReadSlot(int fileID) {
   return data;
 }
 
+GameData GameDataHolder::ReadText(std::string_view text, const std::string& source) {
+  std::vector<std::string> repairs;
+  GameData data = SaveFormat::FromJson(text, source, repairs);
+  for (const auto& line : repairs) Log::Warning(line);
+  return data;
+}
+
 void GameDataHolder::LoadFile(int fileID) {
   instance = ReadSlot(fileID);  // assigned only once the whole slot has been read
   Log::Info(fmt::format("Loaded {}", SlotFileName(fileID)));
 }
 
-void GameDataHolder::SaveFile(int fileID) {
-  std::string text = SaveFormat::ToJson(instance);
+void GameDataHolder::SaveFile(int fileID) { WriteSlot(fileID, instance); }
+
+void GameDataHolder::WriteSlot(int fileID, const GameData& data) {
+  std::string text = SaveFormat::ToJson(data);
   try {
     DataFolder::WriteText(SlotFileName(fileID), text);
   } catch (const FileError& e) {

@@ -91,10 +91,10 @@ TEST_F(ControlsTest, MenuButtonsPlayTheirSoundsWhenHoveredPressedAndRefused) {
   Entity* title = Make("TitleCanvas");
   Step();
   const int before = OneShots();
-  EventSystem::SetSelectedGameObject(title->Find("FileMenu/Credits"));
+  EventSystem::SetSelectedGameObject(title->Find("FileMenu/Bar/Credits"));
   Step();
   EXPECT_EQ(OneShots(), before + 1);  // hover
-  Button* quit = title->Find("FileMenu/Quit")->GetComponent<Button>();
+  Button* quit = title->Find("FileMenu/Bar/Quit")->GetComponent<Button>();
   quit->interactable = false;
   quit->Press();
   EXPECT_EQ(OneShots(), before + 2);  // refusal

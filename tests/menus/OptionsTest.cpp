@@ -37,7 +37,7 @@ class OptionsTest : public MenuFixture {
   Entity* OpenOptions() {
     title = Make("TitleCanvas");
     Step();
-    Press(title->Find("FileMenu/Options"));
+    Press(title->Find("FileMenu/Bar/Options"));
     RealSeconds(0.2f);
     return title->Find("Options");
   }

@@ -1,6 +1,7 @@
 // The title: the slot list and its errors, playing and deleting slots (with the copy of a
 // damaged slot), credits paging, the start that ends a play-through, and the end scene.
 #include "MenuTestSupport.h"
+#include "platform/core/FileExchange.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "menus/EndOfBeta.h"
@@ -23,8 +24,13 @@ class TitleTest : public MenuFixture {
     Step();
     return title;
   }
-  std::string Story(int row) { return Text(title, ("FileMenu/Play" + std::to_string(row) + "/Story").c_str()); }
-  std::string Caption(int row) { return Text(title, ("FileMenu/Play" + std::to_string(row) + "/Caption").c_str()); }
+  // "FileMenu/Slot2/Play2" + rest: a row's button, or a label below it.
+  static std::string RowPath(int row, const char* button, const char* rest = "") {
+    const std::string n = std::to_string(row);
+    return "FileMenu/Slot" + n + "/" + button + n + rest;
+  }
+  std::string Story(int row) { return Text(title, RowPath(row, "Play", "/Story").c_str()); }
+  std::string Caption(int row) { return Text(title, RowPath(row, "Play", "/Caption").c_str()); }
   Entity* Find(const char* path) { return title->Find(path); }
   static std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -86,7 +92,7 @@ TEST_F(TitleTest, EachSlotShowsItsStoryTitleOrEmptyFile) {
 TEST_F(TitleTest, PlayingAnEmptySlotWritesANewRecordAndEntersTheFirstArea) {
   ShowTitle();
   GameDataHolder::instance.nessaStats.gold = 999;  // left from listing or earlier play
-  Press(Find("FileMenu/Play3"));
+  Press(Find("FileMenu/Slot3/Play3"));
   EXPECT_EQ(GameDataHolder::fileID, 2);
   ASSERT_TRUE(GameDataHolder::SlotExists(2));
   EXPECT_EQ(GameDataHolder::ReadSlot(2), GameData());
@@ -99,7 +105,7 @@ TEST_F(TitleTest, PlayingASavedSlotLoadsItsRecordAndItsArea) {
   WriteSlot(1, 4, 321, "EndOfBeta");
   ShowTitle();
   EXPECT_EQ(Story(2), "King Valdric departs!");
-  Press(Find("FileMenu/Play2"));
+  Press(Find("FileMenu/Slot2/Play2"));
   EXPECT_EQ(GameDataHolder::fileID, 1);
   EXPECT_EQ(GameDataHolder::instance.nessaStats.gold, 321);
   EXPECT_EQ(SceneManager::ActiveSceneName(), "EndOfBeta");
@@ -147,7 +153,7 @@ TEST_F(TitleTest, CancelGoesBackToTheSlotsFromTheCreditsAndTheDeleteQuestion) {
   cancel();
   EXPECT_FALSE(Find("CreditsMenu")->activeSelf());
   EXPECT_TRUE(Find("FileMenu")->activeSelf());
-  Press(Find("FileMenu/Delete1"));
+  Press(Find("FileMenu/Slot1/Delete1"));
   ASSERT_TRUE(Find("ConfirmDelete")->activeSelf());
   cancel();
   EXPECT_TRUE(Find("FileMenu")->activeSelf());
@@ -200,7 +206,7 @@ TEST_F(TitleTest, ASlotNamingNoAreaStartsAtItsHerosChapterStart) {
   ShowTitle();
   EXPECT_EQ(Story(1), "Obtained Key Of Zeth! (from the chapter start)");
   EXPECT_EQ(Story(2), "Obtained Key Of Zeth!");
-  Press(Find("FileMenu/Play1"));
+  Press(Find("FileMenu/Slot1/Play1"));
   EXPECT_TRUE(Log::Contains("Slot 0 names the area \"NoSuchArea\", which does not exist; starting at Halvik_House1"));
   EXPECT_EQ(GameDataHolder::instance.nessaStats.currentScene, "Halvik_House1");
   Step(3);
@@ -213,7 +219,7 @@ TEST_F(TitleTest, ACorwinSlotNamingNoAreaStartsAtHisChapterStart) {
   GameDataHolder::SaveFile(1);
   GameDataHolder::NewFile();
   ShowTitle();
-  Press(Find("FileMenu/Play2"));
+  Press(Find("FileMenu/Slot2/Play2"));
   EXPECT_TRUE(Log::Contains("Slot 1 names the area \"0\", which does not exist; starting at CastleValdric1"));
   EXPECT_EQ(GameDataHolder::instance.corwinStats.currentScene, "CastleValdric1");
   Step(3);
@@ -224,7 +230,7 @@ TEST_F(TitleTest, DeletingAsksFirstThenEmptiesTheSlotAndReturnsToTheList) {
   WriteSlot(0, 3);
   ShowTitle();
   EXPECT_EQ(Story(1), "Nessa leaves Liora!");
-  Press(Find("FileMenu/Delete1"));
+  Press(Find("FileMenu/Slot1/Delete1"));
   EXPECT_EQ(Title_ConfirmDelete::fileID, 0);
   EXPECT_FALSE(Find("FileMenu")->activeSelf());
   EXPECT_TRUE(Find("ConfirmDelete")->activeSelf());
@@ -235,7 +241,7 @@ TEST_F(TitleTest, DeletingAsksFirstThenEmptiesTheSlotAndReturnsToTheList) {
   EXPECT_TRUE(Find("FileMenu")->activeSelf());
   EXPECT_EQ(Selected(), "Play1");
 
-  Press(Find("FileMenu/Delete1"));
+  Press(Find("FileMenu/Slot1/Delete1"));
   Press(Find("ConfirmDelete/Yes"));
   EXPECT_FALSE(GameDataHolder::SlotExists(0));
   EXPECT_TRUE(Find("FileMenu")->activeSelf());
@@ -244,7 +250,7 @@ TEST_F(TitleTest, DeletingAsksFirstThenEmptiesTheSlotAndReturnsToTheList) {
   EXPECT_EQ(Selected(), "Play1");
 
   // A slot with no file: nothing to delete, back to the list all the same.
-  Press(Find("FileMenu/Delete2"));
+  Press(Find("FileMenu/Slot2/Delete2"));
   Press(Find("ConfirmDelete/Yes"));
   EXPECT_TRUE(Find("FileMenu")->activeSelf());
 }
@@ -297,7 +303,7 @@ TEST_F(TitleTest, CreditsPagesSplitAtStarsAndWrapAround) {
 
 TEST_F(TitleTest, TheCreditsPanelShowsTheCreditsFileAndPagesWithTheButtons) {
   ShowTitle();
-  Press(Find("FileMenu/Credits"));
+  Press(Find("FileMenu/Bar/Credits"));
   EXPECT_TRUE(Find("CreditsMenu")->activeSelf());
   EXPECT_FALSE(Find("FileMenu")->activeSelf());
   EXPECT_EQ(Selected(), "Next");
@@ -401,9 +407,138 @@ TEST_F(TitleTest, EveryButtonStaysWholeOnScreenWhenTheWindowChanges) {
   }
 }
 
+// A stand-in for a browser's downloads and file picker.
+struct Exchange {
+  std::vector<std::pair<std::string, std::string>> offered;  // name, bytes
+  int requests = 0;
+  size_t maxBytes = 0;
+  Exchange() {
+    FileExchange::SetBackend({[this](const std::string& name, const std::string& bytes) { offered.emplace_back(name, bytes); },
+                              [this](size_t most) {
+                                ++requests;
+                                maxBytes = most;
+                              }});
+  }
+};
+
+TEST_F(TitleTest, ExportAndImportShowOnlyWhereThePlatformPassesFiles) {
+  ShowTitle();
+  for (int row = 1; row <= 3; ++row) {
+    EXPECT_FALSE(Find(RowPath(row, "Export").c_str())->activeSelf()) << row;
+    EXPECT_FALSE(Find(RowPath(row, "Import").c_str())->activeSelf()) << row;
+    EXPECT_TRUE(Find(RowPath(row, "Delete").c_str())->activeSelf()) << row;
+  }
+  EXPECT_TRUE(Find("FileMenu/Bar/Quit")->activeSelf()) << "the desktop program can quit";
+  Engine::DestroyImmediate(title);
+  Exchange exchange;
+  ShowTitle();
+  for (int row = 1; row <= 3; ++row) {
+    EXPECT_TRUE(Find(RowPath(row, "Export").c_str())->activeSelf()) << row;
+    EXPECT_TRUE(Find(RowPath(row, "Import").c_str())->activeSelf()) << row;
+  }
+}
+
+// Exported from one slot, imported into another that held a game: the record arrives whole,
+// the row shows it, the game it replaced is kept, and what is being played stays as it was.
+TEST_F(TitleTest, AnExportedSlotImportsIntoAnotherAndTheReplacedGameIsKept) {
+  Exchange exchange;
+  WriteSlot(0, 7, 555);
+  WriteSlot(1, 3, 20);
+  const std::string replaced = ReadAll(GameDataHolder::SlotPath(1));
+  ShowTitle();
+  GameDataHolder::instance.nessaStats.gold = 4321;
+  Press(Find(RowPath(1, "Export").c_str()));
+  ASSERT_EQ(exchange.offered.size(), 1u);
+  EXPECT_EQ(exchange.offered[0].first, "file0.dat");
+  EXPECT_EQ(exchange.offered[0].second, ReadAll(GameDataHolder::SlotPath(0)));
+  EXPECT_EQ(Text(title, "FileMenu/Notice"), "Exported File 1 as file0.dat");
+
+  Press(Find(RowPath(2, "Import").c_str()));
+  EXPECT_EQ(exchange.requests, 1);
+  EXPECT_EQ(exchange.maxBytes, Title_Files::kMaxImportBytes);
+  Step(5);
+  EXPECT_EQ(ReadAll(GameDataHolder::SlotPath(1)), replaced) << "nothing changes until a file is chosen";
+  FileExchange::Deliver({"my save.dat", exchange.offered[0].second, ""});
+  Step();
+  EXPECT_EQ(GameDataHolder::ReadSlot(1), GameDataHolder::ReadSlot(0));
+  EXPECT_EQ(Story(2), "Obtained Key Of Zeth!");
+  EXPECT_EQ(Text(title, "FileMenu/Notice"), "Imported my save.dat into File 2");
+  EXPECT_EQ(ReadAll(DataFolder::PathOf("file1.dat.bak")), replaced);
+  EXPECT_EQ(GameDataHolder::instance.nessaStats.gold, 4321);
+  FileExchange::Deliver({"again.dat", exchange.offered[0].second, ""});
+  Step();
+  EXPECT_FALSE(std::filesystem::exists(DataFolder::PathOf("file1.dat.bak1"))) << "a file no import asked for is ignored";
+}
+
+// A file that is not a game is refused with a message, and neither a slot holding a game nor
+// an empty one is touched.
+TEST_F(TitleTest, AnImportThatIsNoGameIsRefusedAndTheSlotKept) {
+  struct Case {
+    const char* what;
+    ChosenFile file;
+    const char* says;
+    bool writeFails = false;
+  };
+  std::string good;
+  {
+    WriteSlot(2, 5);
+    good = ReadAll(GameDataHolder::SlotPath(2));
+  }
+  const Case cases[] = {
+      {"not JSON", {"photo.jpg", "\xff\xd8\xff\xe0 JFIF", ""}, "photo.jpg:1:1: not valid JSON"},
+      {"cut short", {"cut.dat", good.substr(0, good.size() / 2), ""}, "cut.dat:1:"},
+      {"JSON but no record", {"list.dat", "[1, 2, 3]", ""}, "list.dat"},
+      {"a member of the wrong type", {"wrong.dat", "{\"nessaStats\": \"strong\"}", ""}, "wrong.dat"},
+      {"empty", {"empty.dat", "", ""}, "empty.dat"},
+      {"a NUL inside", {"nul.dat", good.substr(0, 10) + std::string(1, '\0') + good.substr(10), ""}, "nul.dat"},
+      {"too large for the picker", {"movie.mp4", "", "90000000 bytes, more than 1048576"}, "movie.mp4 is not imported: 90000000 bytes"},
+      {"too large", {"big.dat", std::string(Title_Files::kMaxImportBytes + 1, ' '), ""}, "more than a save can be"},
+      {"the write fails", {"fine.dat", good, ""}, "No space left on device", true},
+  };
+  Exchange exchange;
+  ShowTitle();
+  auto* files = Find("FileMenu")->GetComponent<Title_Files>();
+  for (const Case& c : cases) {
+    for (int slot : {1, 2}) {  // empty, then holding a game
+      SCOPED_TRACE(std::string(c.what) + ", slot " + std::to_string(slot));
+      ClearDataFolder();
+      WriteSlotText(2, good);
+      if (c.writeFails)
+        files::beforeRename = [](const std::filesystem::path& temp) {
+          if (temp.string().find("file") != std::string::npos && temp.string().find(".bak") == std::string::npos)
+            throw FileError(temp.string() + ": No space left on device");
+        };
+      files->ImportFile(slot);
+      FileExchange::Deliver(c.file);
+      Step();
+      files::beforeRename = nullptr;
+      const std::string notice = Text(title, "FileMenu/Notice");
+      EXPECT_NE(notice.find(" is not imported: "), std::string::npos) << notice;
+      EXPECT_NE(notice.find(c.says), std::string::npos) << notice;
+      EXPECT_NE(notice.find("File " + std::to_string(slot + 1) + " is unchanged"), std::string::npos) << notice;
+      EXPECT_EQ(ReadAll(GameDataHolder::SlotPath(2)), good);
+      EXPECT_FALSE(GameDataHolder::SlotExists(1));
+      EXPECT_EQ(Story(3), "The Goblin's Castle");
+    }
+  }
+}
+
+TEST_F(TitleTest, OnlyASlotThatLoadsIsExported) {
+  Exchange exchange;
+  WriteSlotText(1, "{\"nessaStats\": ");
+  ShowTitle();
+  Log::SetDataErrorsFatal(false);
+  Press(Find(RowPath(1, "Export").c_str()));
+  EXPECT_EQ(Text(title, "FileMenu/Notice"), "File 1 is empty: there is nothing to export");
+  Press(Find(RowPath(2, "Export").c_str()));
+  Log::SetDataErrorsFatal(true);
+  EXPECT_NE(Text(title, "FileMenu/Notice").find("File 2 cannot be read, so it is not exported: "), std::string::npos);
+  EXPECT_TRUE(exchange.offered.empty());
+}
+
 TEST_F(TitleTest, QuitEndsTheApplication) {
   ShowTitle();
-  Press(Find("FileMenu/Quit"));
+  Press(Find("FileMenu/Bar/Quit"));
   EXPECT_TRUE(Engine::quitRequested());
 }
 

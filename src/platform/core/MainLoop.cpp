@@ -33,6 +33,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void halvik_resumed() { resumed = true; }
 
 bool MainLoop::TakeResumed() { return std::exchange(resumed, false); }
 
+bool MainLoop::CanQuit() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  return true;
+#endif
+}
+
 void MainLoop::Run(std::function<bool()> frame, std::function<void()> end) {
 #ifdef __EMSCRIPTEN__
   // 0 fps: at the browser's display rate (requestAnimationFrame). Not simulating an endless

@@ -15,6 +15,9 @@ class MainLoop {
   // True once after the loop was paused (a hidden browser tab) and resumed: that frame's
   // clock should not count the time away.
   static bool TakeResumed();
+
+  // Whether the program can end by itself: not in a browser, where the page stays open.
+  static bool CanQuit();
 };
 
 }  // namespace halvik

@@ -10,6 +10,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/ShowIfSupported.h"
 #include "platform/ui/Stepper.h"
 
 namespace halvik {
@@ -25,6 +26,7 @@ void RegisterUIComponents() {
   ComponentRegistry::Add<ScrollRect>("ScrollRect");
   ComponentRegistry::Add<LayoutGroup>("LayoutGroup");
   ComponentRegistry::Add<Stepper>("Stepper");
+  ComponentRegistry::Add<ShowIfSupported>("ShowIfSupported");
 }
 
 }  // namespace halvik
