@@ -27,6 +27,8 @@ endforeach()
 # Exceptions are real wasm exceptions (the libraries were built the same way); routines hand
 # over to each other with tail calls; no threads.
 add_compile_options(-fwasm-exceptions -mtail-call)
+# That clang's libc++ has its coroutines under experimental/ only, and says so at every co_await.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -mtail-call)
 
 # The page: halvik.js and halvik.wasm (the game), halvik.data (the assets, less the tests' own),
@@ -38,7 +40,7 @@ function(halvik_web_page target)
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['halvik_sdl_needs']"
     "SHELL:--js-library ${web}/library.js"
-    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_halvik_resumed','_halvik_tagged_x','_halvik_event_running']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_halvik_resumed','_halvik_tagged_x','_halvik_event_running','_halvik_file_chosen','_halvik_ui_rect']"
     "SHELL:--pre-js ${web}/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/test"

@@ -4,10 +4,15 @@
 //   1. the title is drawn (the canvas is not one colour) and nothing reaches the console as an error;
 //   2. a phone (touch, 844 x 390, device pixel ratio 3): taps choose a new game, the first area
 //      loads, and a held touch on the joystick moves the hero;
-//   3. the slot that new game saved is there after a reload, and after the tab was closed.
+//   3. the slot that new game saved is there after a reload, and after the tab was closed;
+//   4. on the title, taps export that slot (a download the desktop's --check-save reads) and
+//      import it into another slot (the file picker); a broken file is refused and leaves the
+//      slots as they were; there is no Quit button.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename } from 'node:path';
 import { serve, chromiumPath, chromiumArgs } from './serve.mjs';
 
 const args = process.argv.slice(2);
@@ -59,6 +64,32 @@ async function colours(page) {
   }, png);
 }
 
+// A finger on the page, through DevTools as a phone's touch screen sends it.
+async function fingerOf(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
+  // A finger's tap lasts a few frames; a dialogue line waits for the touch to be down at a frame.
+  const tap = async (p) => {
+    await touch('touchStart', p.x, p.y);
+    await page.waitForTimeout(120);
+    await touch('touchEnd');
+  };
+  return { touch, tap };
+}
+
+// The middle of the shown UI element `name` in the page's CSS pixels, or null when none is shown.
+async function uiPoint(page, name) {
+  const r = await page.evaluate((n) => Module.ccall('halvik_ui_rect', 'string', ['string'], [n]), name);
+  if (!r) return null;
+  const [x, y, w, h] = r.split(' ').map(Number);
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + (x + w / 2) * box.width, y: box.y + (y + h / 2) * box.height };
+}
+
+const slotText = (page, n) => page.evaluate((f) => FS.analyzePath(f).exists ? FS.readFile(f, { encoding: 'utf8' }) : null,
+  `/save/file${n}.dat`);
+
 function watchConsole(page, errors) {
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -102,16 +133,8 @@ try {
   await page.touchscreen.tap(play1.x, play1.y);
   check(await waitForLog(page, 'Scene loaded: Halvik_House1', 30), 'a tap on the first slot starts a new game in the first area');
   check(await waitForLog(page, 'Saved file0.dat', 5), 'the new game saves its slot');
-  // Through the opening's dialogue with taps, then hold the joystick to the right. A finger's
-  // tap lasts a few frames; a dialogue line waits for the touch to be down at a frame.
-  const cdp = await context.newCDPSession(page);
-  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
-  const fingerTap = async (p) => {
-    await touch('touchStart', p.x, p.y);
-    await page.waitForTimeout(120);
-    await touch('touchEnd');
-  };
+  // Through the opening's dialogue with taps, then hold the joystick to the right.
+  const { touch, tap: fingerTap } = await fingerOf(page);
   const heroX = () => page.evaluate(() => Module.ccall('halvik_tagged_x', 'number', ['string'], ['Player']));
   await page.waitForTimeout(1000);
   for (let i = 0; i < 40 && await page.evaluate(() => Module.ccall('halvik_event_running', 'number', [], [])); i++) {
@@ -146,10 +169,55 @@ try {
     'the saved slot is there after a reload', reloaded.slice(0, 80));
   await page.close();
   page = await context.newPage();
+  watchConsole(page, errors);
   await page.goto(url);
   check(await waitForLog(page, 'Scene loaded: Title'), 'the title comes in a new tab');
   const again = await page.evaluate(() => FS.analyzePath('/save/file0.dat').exists ? FS.readFile('/save/file0.dat', { encoding: 'utf8' }) : FS.readdir('/save').join(' '));
   check(again === saved, 'the saved slot is there in a new tab after the old one was closed');
+
+  // 4. Export and import on the title, by taps.
+  await page.waitForTimeout(800);
+  const finger = await fingerOf(page);
+  check(await uiPoint(page, 'Quit') === null && await uiPoint(page, 'Options') !== null, 'the title shows no Quit button in a browser');
+  const exportAt = await uiPoint(page, 'Export1');
+  check(exportAt !== null && await uiPoint(page, 'Import2') !== null, 'the title shows Export and Import');
+  const downloaded = page.waitForEvent('download', { timeout: 10000 });
+  await finger.tap(exportAt);
+  const download = await downloaded;
+  const exported = `${tmpdir()}/halvik-exported-${process.pid}.dat`;
+  await download.saveAs(exported);
+  check(download.suggestedFilename() === 'file0.dat' && readFileSync(exported, 'utf8') === saved,
+    'a tap on Export downloads the slot as it is saved', download.suggestedFilename());
+  const desktop = process.env.HALVIK_BIN || 'build/halvik';
+  if (existsSync(desktop)) {
+    let out = '';
+    try {
+      out = execFileSync(desktop, ['--check-save', exported], { encoding: 'utf8' });
+    } catch (e) {
+      out = `exit ${e.status}: ${e.stdout}`;
+    }
+    check(/^save file /.test(out) && out.includes('area "Halvik_House1"'), 'the desktop game reads the exported slot', out.slice(0, 120));
+  }
+  // Chooses `file` in the picker that a tap on `button` opens; then waits for `logText`.
+  const importBy = async (button, file, logText) => {
+    const chooser = page.waitForEvent('filechooser', { timeout: 10000 });
+    await finger.tap(await uiPoint(page, button));
+    await (await chooser).setFiles(file);
+    return waitForLog(page, logText, 10);
+  };
+  check(await importBy('Import2', exported, `Imported ${basename(exported)} into File 2`) && await slotText(page, 1) === saved,
+    'a tap on Import reads the exported file into the second slot');
+  const broken = { name: 'broken.dat', mimeType: 'application/octet-stream', buffer: Buffer.from(saved.slice(0, 40)) };
+  for (const slot of [2, 3]) {
+    check(await importBy(`Import${slot}`, broken, `broken.dat is not imported: broken.dat:1:`) &&
+          await slotText(page, slot - 1) === (slot === 2 ? saved : null) && await slotText(page, 0) === saved,
+      `a broken file is refused and File ${slot} is as it was`);
+  }
+  await page.waitForFunction(() => !Module.savesPending(), null, { timeout: 10000 });
+  await page.reload();
+  check(await waitForLog(page, 'Scene loaded: Title') && await slotText(page, 1) === saved && await slotText(page, 2) === null,
+    'the imported slot is there after a reload');
+  check(errors.length === 0, 'nothing reaches the console as an error on the title', errors.join(' | '));
   await context.close();
 } catch (e) {
   check(false, 'the browser test ran to its end', e.stack || String(e));

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/OnScreenControls.h"
 #include "platform/scene/Engine.h"
 #include "menus/MenuSupport.h"
 #include "menus/PauseMenu.h"
@@ -34,6 +35,13 @@ void TitleMenu::Start() {
   menus::DestroyPersistentRoot();
   SetPanelID(0);
 }
+
+void TitleMenu::OnEnable() {
+  controlsWereHidden_ = OnScreenControls::IsHidden();
+  OnScreenControls::SetHidden(true);
+}
+
+void TitleMenu::OnDisable() { OnScreenControls::SetHidden(controlsWereHidden_); }
 
 void TitleMenu::Update() {
   if (!Input::GetButtonDown("Cancel")) return;

@@ -151,7 +151,12 @@ TEST_F(OptionsTest, EachSettingTakesEffectAtOnceAndIsSaved) {
   EXPECT_TRUE(title->Find("FileMenu")->activeSelf());
   Setting("OnScreen")->SetValueWithoutNotify(1);
   Input::SetOnScreenMode(Input::OnScreenMode::On);
-  EXPECT_TRUE(OnScreenControls::IsShown());  // back once the screen is left
+  // Left, the screen puts the layer back as it found it: hidden by the title under it, and
+  // shown once the title is gone too.
+  EXPECT_FALSE(OnScreenControls::IsShown());
+  Engine::Destroy(title);
+  Step();
+  EXPECT_TRUE(OnScreenControls::IsShown());
 }
 
 TEST_F(OptionsTest, AFullScreenLeftByF11IsShownAsTheWindowWhenTheOptionsOpen) {

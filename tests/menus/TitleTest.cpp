@@ -3,6 +3,7 @@
 #include "MenuTestSupport.h"
 #include "platform/core/FileExchange.h"
 #include "platform/core/Time.h"
+#include "platform/input/OnScreenControls.h"
 #include "platform/ui/RectTransform.h"
 #include "menus/EndOfBeta.h"
 #include "menus/TitleMenu.h"
@@ -534,6 +535,19 @@ TEST_F(TitleTest, OnlyASlotThatLoadsIsExported) {
   Log::SetDataErrorsFatal(true);
   EXPECT_NE(Text(title, "FileMenu/Notice").find("File 2 cannot be read, so it is not exported: "), std::string::npos);
   EXPECT_TRUE(exchange.offered.empty());
+}
+
+// On a phone every title choice is a tap on its button; the joystick and buttons of play
+// would cover some of them. They come back when the title goes.
+TEST_F(TitleTest, TheOnScreenControlsHideWhileTheTitleIsShown) {
+  Input::SetMobile(true);
+  ASSERT_TRUE(OnScreenControls::IsShown());
+  ShowTitle();
+  EXPECT_FALSE(OnScreenControls::IsShown());
+  Engine::Destroy(title);
+  Step();
+  EXPECT_TRUE(OnScreenControls::IsShown());
+  Input::SetMobile(false);
 }
 
 TEST_F(TitleTest, QuitEndsTheApplication) {

@@ -56,7 +56,7 @@ EM_JS(void, halvik_request_file, (size_t maxBytes), {
       give(file.name, new Uint8Array(0), file.size + ' bytes, more than ' + maxBytes);
       return;
     }
-    file.arrayBuffer().then(function (buffer) { give(file.name, new Uint8Array(buffer), ''); },
+    file.arrayBuffer().then(function (buffer) { give(file.name, new Uint8Array(buffer), ""); },
                             function (e) { give(file.name, new Uint8Array(0), String(e)); });
   });
   input.click();
