@@ -170,10 +170,13 @@ ScriptLine ParseLine(std::string_view text) {
     line.seconds = Number(w[1], "time");
     if (line.seconds < 0) throw LineError(fmt::format("time {} is negative", w[1].text));
     line.action = ParseAction(w, 2);
-  } else if (!w[0].quoted && w[0].text == "on") {
-    if (w.size() < 2 || !w[1].quoted) throw LineError("\"on\" needs a quoted log text, as in on \"Scene loaded\" press Jump");
-    if (w[1].text.empty()) throw LineError("the log text of \"on\" is empty");
-    line.on = true;
+  } else if (!w[0].quoted && (w[0].text == "on" || w[0].text == "each")) {
+    const std::string& verb = w[0].text;
+    if (w.size() < 2 || !w[1].quoted)
+      throw LineError(fmt::format("\"{0}\" needs a quoted log text, as in {0} \"Scene loaded\" press Jump", verb));
+    if (w[1].text.empty()) throw LineError(fmt::format("the log text of \"{}\" is empty", verb));
+    line.on = verb == "on";
+    line.each = !line.on;
     line.text = w[1].text;
     size_t next = 2;
     if (next < w.size() && !w[next].quoted && !w[next].text.empty() && w[next].text[0] == '+') {
@@ -190,8 +193,8 @@ ScriptLine ParseLine(std::string_view text) {
     if (line.seconds < 0) throw LineError(fmt::format("time {} is negative", w[1].text));
     line.action = ParseAction(w, 2);
   } else {
-    throw LineError(fmt::format("a line starts with \"at SECONDS\", \"on \\\"TEXT\\\"\" or \"after SECONDS\", not \"{}\"",
-                                w[0].text));
+    throw LineError(fmt::format(
+        "a line starts with \"at SECONDS\", \"on \\\"TEXT\\\"\", \"after SECONDS\" or \"each \\\"TEXT\\\"\", not \"{}\"", w[0].text));
   }
   return line;
 }
@@ -208,6 +211,16 @@ struct InputScript::State {
     std::string name;  // empty: the pointer
     double at = 0;
   };
+  // An `each` line's standing rule, and an action one of its log lines has made due.
+  struct Watch {
+    std::string text;
+    double delay = 0;
+    ScriptAction action;
+  };
+  struct Owed {
+    ScriptAction action;
+    double at = 0;
+  };
 
   std::string file;
   std::vector<ScriptLine> lines;
@@ -222,17 +235,24 @@ struct InputScript::State {
   // Shared with the log listener, which may run on a loading thread.
   mutable std::mutex mutex;
   size_t nextOn = 0;
-  bool seen = false;  // the next chained line's wait has begun: its text was logged, or it is an `after`
+  bool seen = false;  // the next chained line's wait has begun: its text was logged, or it is an `after` or `each`
   double seenAt = 0;
   double now = 0;
+  std::vector<Watch> watches;
+  std::vector<Owed> owed;
   glm::vec2 pointer{0};  // main thread only
 
   ~State() {
     if (listener) Log::RemoveListener(listener);
   }
 
+  // A chained line that waits for nothing but the line before it.
+  bool WaitsForNoText(size_t chained) const { return chained < chain.size() && !lines[chain[chained]].on; }
+
   void OnLog(const std::string& text) {
     std::lock_guard lock(mutex);
+    for (const Watch& w : watches)
+      if (text.find(w.text) != std::string::npos) owed.push_back({w.action, now + w.delay});
     if (seen || nextOn >= chain.size() || !lines[chain[nextOn]].on) return;
     if (text.find(lines[chain[nextOn]].text) != std::string::npos) {
       seen = true;
@@ -243,7 +263,7 @@ struct InputScript::State {
   // Moves the chain on from a line that ran at `at`: an `after` line waits from there.
   void Advance(double at) {
     ++nextOn;
-    seen = nextOn < chain.size() && lines[chain[nextOn]].after;
+    seen = WaitsForNoText(nextOn);
     seenAt = at;
   }
 
@@ -343,9 +363,10 @@ InputScript InputScript::Parse(std::string_view source, const std::string& file)
       throw DataError(fmt::format("{}:{}: {}", file, number, e.what()));
     }
   }
-  for (size_t i = 0; i < s->lines.size(); ++i) (s->lines[i].on || s->lines[i].after ? s->chain : s->timed).push_back(i);
+  for (size_t i = 0; i < s->lines.size(); ++i)
+    (s->lines[i].on || s->lines[i].after || s->lines[i].each ? s->chain : s->timed).push_back(i);
   // A script that begins with `after` counts from the start of the run.
-  s->seen = !s->chain.empty() && s->lines[s->chain[0]].after;
+  s->seen = s->WaitsForNoText(0);
   std::stable_sort(s->timed.begin(), s->timed.end(),
                    [&](size_t a, size_t b) { return s->lines[a].seconds < s->lines[b].seconds; });
   return InputScript(std::move(s));
@@ -381,7 +402,8 @@ void InputScript::Feed(double seconds) {
       const ScriptLine* timed = s.nextTimed < s.timed.size() ? &s.lines[s.timed[s.nextTimed]] : nullptr;
       const ScriptLine* chained = s.nextOn < s.chain.size() && s.seen ? &s.lines[s.chain[s.nextOn]] : nullptr;
       double timedAt = timed ? timed->seconds : 0;
-      double chainedAt = chained ? s.seenAt + chained->seconds : 0;
+      // An `each` line's seconds are its rule's delay: the line itself is due at once.
+      double chainedAt = chained ? s.seenAt + (chained->each ? 0 : chained->seconds) : 0;
       bool timedDue = timed && timedAt <= seconds + kEpsilon;
       bool chainedDue = chained && chainedAt <= seconds + kEpsilon;
       if (timedDue && (!chainedDue || timedAt <= chainedAt)) {
@@ -389,13 +411,24 @@ void InputScript::Feed(double seconds) {
         ++s.nextTimed;
         fired = true;
       } else if (chainedDue) {
-        due.emplace_back(chained, chainedAt);
+        if (chained->each) s.watches.push_back({chained->text, chained->seconds, chained->action});
+        else due.emplace_back(chained, chainedAt);
         s.Advance(chainedAt);  // the next `on` line watches from here on
         fired = true;
       }
     }
   }
+  std::vector<State::Owed> owed;
+  {
+    std::lock_guard lock(s.mutex);
+    auto dueFrom = std::stable_partition(s.owed.begin(), s.owed.end(),
+                                         [&](const State::Owed& o) { return o.at > seconds + kEpsilon; });
+    owed.assign(dueFrom, s.owed.end());
+    s.owed.erase(dueFrom, s.owed.end());
+  }
+  std::stable_sort(owed.begin(), owed.end(), [](const State::Owed& a, const State::Owed& b) { return a.at < b.at; });
   for (auto [line, at] : due) s.Run(line->action, at);
+  for (const State::Owed& o : owed) s.Run(o.action, o.at);
   s.RunOwed(seconds);
 }
 

@@ -6,6 +6,8 @@
 //   on "TEXT" [+SECONDS] ACTION    after the first log line holding TEXT that appears once the
 //                                  previous `on` or `after` line has run (the first watches from the start)
 //   after SECONDS ACTION           SECONDS after the previous `on` or `after` line ran
+//   each "TEXT" [+SECONDS] ACTION  from when the chain reaches it (it waits for nothing), after
+//                                  every log line holding TEXT, until the run ends
 //
 // Actions: press NAME | release NAME | tap NAME | press key KEY | release key KEY |
 // press pad BUTTON | release pad BUTTON | axis NAME VALUE (-1..1) | pointer down X Y |
@@ -57,9 +59,10 @@ struct ScriptAction {
 struct ScriptLine {
   int line = 0;          // 1-based line in the file
   bool on = false;       // `on "TEXT"`
+  bool each = false;     // `each "TEXT"`: a standing rule, chained but never waited for
   bool after = false;    // `after`; neither: `at`
-  double seconds = 0;    // at: since the start; on: after the text was logged; after: after the line before
-  std::string text;      // on: the log text waited for
+  double seconds = 0;    // at: since the start; on, each: after the text was logged; after: after the line before
+  std::string text;      // on, each: the log text watched for
   ScriptAction action;
 };
 

@@ -192,6 +192,32 @@ TEST(InputScriptTest, RepeatRunsAnActionUntilStopNamesIt) {
                                                 "0.70 type [x]", "0.70 press Fire1", "0.80 release Fire1"}));
 }
 
+// A fight that reacts to every blocked hit however many come, while the chain goes on past it.
+TEST(InputScriptTest, EachLineActsOnEveryLogLineFromWhenTheChainReachesIt) {
+  InputScript script = InputScript::Parse(
+      "on \"fight\" press Fire1\n"
+      "each \"Clank\" +0.2 press Fire2\n"
+      "each \"Earth\" release Fire2\n"
+      "on \"defeated\" release Fire1\n"
+      "after 0.3 quit\n",
+      "each.txt");
+  Recorder rec;
+  script.Start(rec.Target());
+  Play(script, rec, 2.0, [](double t) {
+    if (std::abs(t - 0.1) < 1e-9) Log::Info("Clank");  // before the rule: not its line
+    if (std::abs(t - 0.2) < 1e-9) Log::Info("fight");
+    if (std::abs(t - 0.5) < 1e-9) Log::Info("Clank: no harm");
+    if (std::abs(t - 0.8) < 1e-9) Log::Info("hit by Earth");
+    if (std::abs(t - 1.0) < 1e-9) Log::Info("Clank: no harm");
+    if (std::abs(t - 1.2) < 1e-9) Log::Info("Beast defeated");
+    if (std::abs(t - 1.4) < 1e-9) Log::Info("Earth again");  // the rules stand after the chain moved on
+  });
+  EXPECT_EQ(rec.done, (std::vector<std::string>{"0.30 press Fire1", "0.70 press Fire2", "0.90 release Fire2",
+                                                "1.20 press Fire2", "1.30 release Fire1", "1.50 quit",
+                                                "1.50 release Fire2"}));
+  EXPECT_TRUE(script.Done());
+}
+
 TEST(InputScriptTest, DestroyedScriptStopsListening) {
   Recorder rec;
   {
@@ -227,6 +253,8 @@ TEST(InputScriptTest, ErrorsNameTheFileAndLine) {
       {"at nan quit", "bad.txt:1: time \"nan\" is not a number"},
       {"on Title press Jump", "bad.txt:1: \"on\" needs a quoted log text"},
       {"on \"\" press Jump", "bad.txt:1: the log text of \"on\" is empty"},
+      {"each Clank press Fire2", "bad.txt:1: \"each\" needs a quoted log text"},
+      {"each \"\" press Fire2", "bad.txt:1: the log text of \"each\" is empty"},
       {"on \"Title press Jump", "bad.txt:1: a quoted text has no closing \""},
       {"on \"Title\"+1 press Jump", "bad.txt:1: a quoted text must be followed by a space"},
       {"on \"Title\" +soon press Jump", "bad.txt:1: delay \"soon\" is not a number"},
