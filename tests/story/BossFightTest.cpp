@@ -203,8 +203,8 @@ TEST_F(BossFightTest, CorwinBreaksTheBeastsShieldWithQuakeAndFreesTheQueen) {
 
 // Standing at the door doing nothing is no way through: each boss, untouched, wears the hero
 // down until she or he falls and the game returns to the title with the story where it was.
-// Tazor meets Nessa as the whole story's run brings her, hit points and all; the later two
-// bosses a hero already hurt on the way (15 HP), until the run reaches them.
+// Tazor and the beast meet the hero as the whole story's run brings her or him, hit points and
+// all; the wounded Tazor a hero already hurt on the way (15 HP), until the run reaches him.
 TEST_F(BossFightTest, AHeroWhoOnlyStandsThereLosesToEachBoss) {
   struct Case {
     json record;
@@ -213,10 +213,11 @@ TEST_F(BossFightTest, AHeroWhoOnlyStandsThereLosesToEachBoss) {
   };
   std::optional<json> summit = SavedSlot("09_TazorsMountain");
   ASSERT_TRUE(summit) << "the whole story's run has not reached the summit; run WholeStory.Part09_TazorsMountain";
-  json tunnel = CorwinInTheDeepTunnel(), keep = CorwinAtTheSeaKeep();
+  std::optional<json> keep = SavedSlot("14_IsmereToTheSeaKeep");
+  ASSERT_TRUE(keep) << "the whole story's run has not reached the sea keep; run WholeStory.Part14_IsmereToTheSeaKeep";
+  json tunnel = CorwinInTheDeepTunnel();
   Hero(tunnel)["minHP"] = 15;
-  Hero(keep)["minHP"] = 15;
-  for (Case c : {Case{*summit, "Tazor", DRAGON1}, Case{tunnel, "Tazor", DRAGON2}, Case{keep, "Beast", STORY}}) {
+  for (Case c : {Case{*summit, "Tazor", DRAGON1}, Case{tunnel, "Tazor", DRAGON2}, Case{*keep, "Beast", STORY}}) {
     const int before = c.record["gameVars"][c.var];
     WriteSlot(c.record);
     std::string scene = Hero(c.record)["currentScene"];

@@ -201,5 +201,21 @@ TEST(WholeStoryTest, Part13_ToIsmere) {
   EXPECT_EQ(Corwin(p.slot)["currentScene"], "Ismere1");
 }
 
+TEST(WholeStoryTest, Part14_IsmereToTheSeaKeep) {
+  Part p = PlayPart("14_IsmereToTheSeaKeep", "13_ToIsmere", 240, "Beast");
+  EXPECT_EQ(p.played.status, 0) << p.played.log;
+  EXPECT_TRUE(p.played.InOrder({"Scene loaded: Ismere1", "Saved file0.dat", "Treasure 9 opened", "Goblin defeated",
+                                "Exit \"ExitDoorLocked\": LOCKED", "MP upgrade 6 taken", "Key 7 taken",
+                                "Lock 5 opened with a key", "Scene loaded: Ismere2", kTalk + "\\c[2]Elswyth",
+                                "Saved file0.dat"}))
+      << p.played.log;
+  EXPECT_EQ(p.deaths, 0) << "Corwin fell in Ismere";
+  ASSERT_TRUE(p.slot.is_object());
+  EXPECT_EQ(Story(p.slot), 11);  // saved at the beast's door, before its fall moves the story on
+  EXPECT_EQ(Corwin(p.slot)["currentScene"], "Ismere2");
+  EXPECT_EQ(Count(Corwin(p.slot), 'f'), 1);  // the harbour's Quake, for the beast's shield
+  EXPECT_EQ(p.slot["locks"].get<std::string>()[5], '1');  // the sea gate
+}
+
 }  // namespace
 }  // namespace halvik
