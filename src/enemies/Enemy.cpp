@@ -198,6 +198,15 @@ Vec2 FloatIdle::Step(float dt) {
   return start + Vec2(0, -1);
 }
 
+Routine Enemy::WaitForPlayer(Ref<Entity>& player) {
+  co_await WaitForEndOfFrame();
+  for (;;) {
+    player = FindPlayer();
+    co_await WaitForEndOfFrame();
+    if (player) co_return;
+  }
+}
+
 Routine Enemy::FloatUntilPlayerNear(Ref<Entity> player, bool& found) {
   FloatIdle idle;
   idle.start = BodyPosition();

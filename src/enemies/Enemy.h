@@ -76,6 +76,9 @@ class Enemy : public Component {
   void ClearTargetPos() { targetPos = Vec2(0, 0); }
   // The entity tagged "Player", or null.
   static Entity* FindPlayer();
+  // Sets `player` to the entity tagged "Player" and ends at the end of the frame after it was
+  // found still there, looking once a frame from the end of the first.
+  Routine WaitForPlayer(Ref<Entity>& player);
   // The body's position, or the entity's when there is no body yet.
   Vec2 BodyPosition();
   // The floating kinds' idle: bobs about the body's place (FloatIdle) until `player` comes

@@ -12,13 +12,8 @@ void FuzzyEnemy::Fields(FieldTable<FuzzyEnemy>& t) {
 }
 
 Routine FuzzyEnemy::MainRoutine() {
-  co_await WaitForEndOfFrame();
   Ref<Entity> player;
-  for (;;) {
-    player = FindPlayer();
-    co_await WaitForEndOfFrame();
-    if (player) break;
-  }
+  co_await WaitForPlayer(player);
   while (entity().activeInHierarchy()) {
     if (isGrounded && player && Rigid()) {
       const float myX = transform().position().x;

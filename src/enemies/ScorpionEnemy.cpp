@@ -15,13 +15,8 @@ void ScorpionEnemy::Fields(FieldTable<ScorpionEnemy>& t) {
 void ScorpionEnemy::OnEnemyStart() { GameObjectPool::InitPoolItem("ScorpionBullet", bulletPrefab, 50); }
 
 Routine ScorpionEnemy::MainRoutine() {
-  co_await WaitForEndOfFrame();
   Ref<Entity> player;
-  for (;;) {
-    player = FindPlayer();
-    co_await WaitForEndOfFrame();
-    if (player) break;
-  }
+  co_await WaitForPlayer(player);
   while (entity().activeInHierarchy()) {
     if (player && std::fabs(player->transform().position().x - transform().position().x) < 10) {
       float direction = 1;

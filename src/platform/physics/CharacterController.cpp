@@ -38,21 +38,12 @@ Hit Cast(const b2DistanceProxy& capsule, b2Vec2 from, b2Vec2 delta, int mask, fl
   box.lowerBound.Set(std::min(from.x, to.x) - r, std::min(from.y, to.y) - r - halfLen);
   box.upperBound.Set(std::max(from.x, to.x) + r, std::max(from.y, to.y) + r + halfLen);
 
-  struct Q : b2QueryCallback {
-    std::vector<b2Fixture*> found;
-    bool ReportFixture(b2Fixture* f) override {
-      if (std::find(found.begin(), found.end(), f) == found.end()) found.push_back(f);
-      return true;
-    }
-  } q;
-  PhysicsWorld::World().QueryAABB(&q, box);
-
   Hit best;
   b2ShapeCastInput in;
   in.proxyB = capsule;
   in.transformB.Set(from, 0);
   in.translationB = delta;
-  for (b2Fixture* f : q.found) {
+  for (b2Fixture* f : PhysicsWorld::FixturesIn(box)) {
     if (f->IsSensor() || f->GetBody()->GetType() != b2_staticBody) continue;
     const Collider2D* c = PhysicsWorld::ColliderOf(f);
     if (!c || !((unsigned(mask) >> (c->entity().layer & 31)) & 1u)) continue;

@@ -24,19 +24,6 @@ void AddUnique(std::vector<Collider2D*>& list, Collider2D* c) {
   if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
 }
 
-// Colliders whose fixtures' boxes overlap `box`, each once.
-std::vector<b2Fixture*> FixturesIn(const b2AABB& box) {
-  struct Q : b2QueryCallback {
-    std::vector<b2Fixture*> found;
-    bool ReportFixture(b2Fixture* f) override {
-      if (std::find(found.begin(), found.end(), f) == found.end()) found.push_back(f);
-      return true;
-    }
-  } q;
-  PhysicsWorld::World().QueryAABB(&q, box);
-  return q.found;
-}
-
 b2AABB BoxAround(Vec2 p, float r) {
   b2AABB box;
   box.lowerBound.Set(p.x - r, p.y - r);
@@ -47,7 +34,7 @@ b2AABB BoxAround(Vec2 p, float r) {
 // Colliders containing the point: shapes near it, and outlines (which have no inside of their own).
 std::vector<Collider2D*> CollidersAt(Vec2 p, int mask) {
   std::vector<Collider2D*> out;
-  for (b2Fixture* f : FixturesIn(BoxAround(p, 0.001f))) {
+  for (b2Fixture* f : PhysicsWorld::FixturesIn(BoxAround(p, 0.001f))) {
     Collider2D* c = PhysicsWorld::ColliderOf(f);
     if (Accept(c, mask) && c->OverlapPoint(p)) AddUnique(out, c);
   }
@@ -122,7 +109,7 @@ std::vector<Collider2D*> OverlapShape(const b2Shape& shape, Vec2 center, int mas
   identity.SetIdentity();
   b2AABB box;
   shape.ComputeAABB(&box, identity, 0);
-  for (b2Fixture* f : FixturesIn(box)) {
+  for (b2Fixture* f : PhysicsWorld::FixturesIn(box)) {
     Collider2D* c = PhysicsWorld::ColliderOf(f);
     if (!Accept(c, mask)) continue;
     const b2Shape* other = f->GetShape();

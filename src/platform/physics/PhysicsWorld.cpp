@@ -344,6 +344,18 @@ Collider2D* PhysicsWorld::ColliderOf(const b2Fixture* f) {
   return f ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer) : nullptr;
 }
 
+std::vector<b2Fixture*> PhysicsWorld::FixturesIn(const b2AABB& box) {
+  struct Q : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+      if (std::find(found.begin(), found.end(), f) == found.end()) found.push_back(f);
+      return true;
+    }
+  } q;
+  World().QueryAABB(&q, box);
+  return q.found;
+}
+
 int PhysicsWorld::LayerMaskOf(int layer) {
   State& s = S();
   if (!s.matrixLoaded) LoadMatrix();

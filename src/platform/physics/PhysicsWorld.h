@@ -4,6 +4,9 @@
 // Components talk to it; game code uses Physics2D.
 #include "platform/scene/Transform.h"
 
+#include <vector>
+
+struct b2AABB;
 class b2World;
 class b2Body;
 class b2Fixture;
@@ -39,6 +42,8 @@ class PhysicsWorld {
   static void ForEachLoopCollider(void (*fn)(Collider2D&, void*), void* user);
 
   static Collider2D* ColliderOf(const b2Fixture* f);
+  // Every fixture whose bounding box overlaps `box`, each once (a query may report one twice).
+  static std::vector<b2Fixture*> FixturesIn(const b2AABB& box);
   static int LayerMaskOf(int layer);  // collision matrix row
   static void LoadMatrix();
   static void RefilterLayers(int a, int b);
