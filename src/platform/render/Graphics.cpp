@@ -388,12 +388,23 @@ SDL_Texture* Graphics::TextureVariant(SDL_Texture* padded, int scale, bool opaqu
         }
         for (int k = 1; k < scale; ++k) std::memcpy(out + k * dstPitch, out, size_t(w) * 4);
       }
-      texture = SDL_CreateTextureFromSurface(s.renderer, big);
+      texture = TextureFromPicture(big, opaque);
       SDL_FreeSurface(big);
-      if (texture) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
   }
   p.variants[key] = {texture, s.frames};
+  return texture;
+}
+
+SDL_Texture* Graphics::TextureFromPicture(SDL_Surface* picture, bool opaque) {
+  SDL_Renderer* r = Renderer();
+  if (!r || !picture) return nullptr;
+  SDL_Surface* own = opaque && ScreenFormat() != picture->format->format
+                         ? SDL_ConvertSurfaceFormat(picture, ScreenFormat(), 0)
+                         : nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(r, own ? own : picture);
+  if (own) SDL_FreeSurface(own);
+  if (texture) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return texture;
 }
 

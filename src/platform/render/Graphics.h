@@ -81,9 +81,13 @@ class Graphics {
   static SDL_Texture* LoadPaddedTexture(std::string_view assetPath);
   // For SDL's rectangle copies, which are fast only unscaled, unflipped and unblended: a copy
   // of a padded texture's picture enlarged `scale` times (nearest), mirrored as asked, with
-  // blending off when `opaque`. Null when unknown or too large (callers then draw otherwise).
+  // blending off and in the screen's format (ScreenFormat) when `opaque`. Null when unknown or
+  // too large (callers then draw otherwise).
   static SDL_Texture* TextureVariant(SDL_Texture* padded, int scale, bool opaque, bool flipX = false,
                                      bool flipY = false);
+  // A texture of an ARGB8888 picture, blended, or when `opaque` unblended and in the screen's
+  // format: SDL copies that row by row, where from another format it converts every pixel.
+  static SDL_Texture* TextureFromPicture(SDL_Surface* picture, bool opaque);
   // Every pixel of the rectangle of a padded texture's picture is fully opaque (or, for
   // IsTransparent, fully clear). Cached.
   static bool IsOpaque(SDL_Texture* padded, const glm::ivec4& rect);

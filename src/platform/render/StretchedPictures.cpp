@@ -73,9 +73,8 @@ SDL_Texture* Make(SDL_Surface* picture, const Key& k) {
       px[y * outPitch + x] = a << 24 | r << 16 | g << 8 | b;
     }
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(Graphics::Renderer(), out);
+  SDL_Texture* t = Graphics::TextureFromPicture(out, opaque);
   SDL_FreeSurface(out);
-  if (t) SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return t;
 }
 
