@@ -185,6 +185,12 @@ ScriptLine ParseLine(std::string_view text) {
       if (line.seconds < 0) throw LineError(fmt::format("delay {} is negative", w[next].text));
       ++next;
     }
+    if (line.on && next < w.size() && !w[next].quoted && w[next].text == "within") {
+      if (next + 1 >= w.size()) throw LineError("\"within\" needs the seconds to wait at most, as in within 60 quit");
+      line.within = Number(w[next + 1], "wait limit");
+      if (line.within <= 0) throw LineError(fmt::format("wait limit {} is not above 0", w[next + 1].text));
+      next += 2;
+    }
     line.action = ParseAction(w, next);
   } else if (!w[0].quoted && w[0].text == "after") {
     if (w.size() < 2) throw LineError("\"after\" needs the seconds, as in \"after 0.5 release Jump\"");
@@ -392,6 +398,7 @@ void InputScript::Feed(double seconds) {
   State& s = *state_;
   // Actions run outside the lock: they may log, and the listener takes the lock.
   std::vector<std::pair<const ScriptLine*, double>> due;
+  std::vector<const ScriptLine*> gaveUpOn;
   {
     std::lock_guard lock(s.mutex);
     s.now = seconds;
@@ -400,10 +407,13 @@ void InputScript::Feed(double seconds) {
       fired = false;
       // The earlier of the next timed line and the next chained line goes first.
       const ScriptLine* timed = s.nextTimed < s.timed.size() ? &s.lines[s.timed[s.nextTimed]] : nullptr;
-      const ScriptLine* chained = s.nextOn < s.chain.size() && s.seen ? &s.lines[s.chain[s.nextOn]] : nullptr;
+      const ScriptLine* chained = s.nextOn < s.chain.size() ? &s.lines[s.chain[s.nextOn]] : nullptr;
+      // An `on` line with a limit stops waiting for its text LIMIT seconds after the line before ran.
+      const bool gaveUp = chained && !s.seen && chained->within >= 0 && s.seenAt + chained->within <= seconds + kEpsilon;
+      if (chained && !s.seen && !gaveUp) chained = nullptr;
       double timedAt = timed ? timed->seconds : 0;
       // An `each` line's seconds are its rule's delay: the line itself is due at once.
-      double chainedAt = chained ? s.seenAt + (chained->each ? 0 : chained->seconds) : 0;
+      double chainedAt = chained ? s.seenAt + (chained->each ? 0 : (gaveUp ? chained->within : 0) + chained->seconds) : 0;
       bool timedDue = timed && timedAt <= seconds + kEpsilon;
       bool chainedDue = chained && chainedAt <= seconds + kEpsilon;
       if (timedDue && (!chainedDue || timedAt <= chainedAt)) {
@@ -411,6 +421,7 @@ void InputScript::Feed(double seconds) {
         ++s.nextTimed;
         fired = true;
       } else if (chainedDue) {
+        if (gaveUp) gaveUpOn.push_back(chained);
         if (chained->each) s.watches.push_back({chained->text, chained->seconds, chained->action});
         else due.emplace_back(chained, chainedAt);
         s.Advance(chainedAt);  // the next `on` line watches from here on
@@ -418,6 +429,9 @@ void InputScript::Feed(double seconds) {
       }
     }
   }
+  for (const ScriptLine* line : gaveUpOn)
+    // The awaited text stays out of the line: a later `on` waiting for it must not see it here.
+    Log::Info(fmt::format("Input script {}:{}: gave up waiting after {} s", s.file, line->line, line->within));
   std::vector<State::Owed> owed;
   {
     std::lock_guard lock(s.mutex);

@@ -5,6 +5,9 @@
 //   at SECONDS ACTION              seconds since the start of the run
 //   on "TEXT" [+SECONDS] ACTION    after the first log line holding TEXT that appears once the
 //                                  previous `on` or `after` line has run (the first watches from the start)
+//   on "TEXT" [+SECONDS] within LIMIT ACTION
+//                                  the same, but once LIMIT seconds have gone by without TEXT it runs
+//                                  anyway (a fight that is not going to be won is left)
 //   after SECONDS ACTION           SECONDS after the previous `on` or `after` line ran
 //   each "TEXT" [+SECONDS] ACTION  from when the chain reaches it (it waits for nothing), after
 //                                  every log line holding TEXT, until the run ends
@@ -63,6 +66,7 @@ struct ScriptLine {
   bool after = false;    // `after`; neither: `at`
   double seconds = 0;    // at: since the start; on, each: after the text was logged; after: after the line before
   std::string text;      // on, each: the log text watched for
+  double within = -1;    // on: seconds to wait for the text at most; below 0, for ever
   ScriptAction action;
 };
 

@@ -26,7 +26,17 @@ void BattleHandler::OnEnable() {
   Spawn(EncounterRegions::GetRandomEncounter());
 }
 
+void BattleHandler::Update() {
+  if (won_ || !spawnedGroup_) return;
+  // A fallen enemy switches itself off; its entity stays until the area goes.
+  for (const Ref<Entity>& e : spawned_)
+    if (e && e->activeSelf()) return;
+  won_ = true;
+  Log::Info("Battle won");
+}
+
 void BattleHandler::Spawn(const std::vector<int>& group) {
+  spawnedGroup_ = true;
   const auto& points = entity().children();
   for (size_t i = 0; i < group.size(); ++i) {
     const int g = group[i];
@@ -41,7 +51,8 @@ void BattleHandler::Spawn(const std::vector<int>& group) {
       Log::Error("Encounter group names enemy " + std::to_string(g) + ", not in the enemy database of " + entity().name + ".");
       continue;
     }
-    enemyDatabase[size_t(g)].Instantiate(points[i]->transform().position(), Quat(1, 0, 0, 0));
+    if (Entity* e = enemyDatabase[size_t(g)].Instantiate(points[i]->transform().position(), Quat(1, 0, 0, 0)))
+      spawned_.push_back(e);
   }
 }
 

@@ -176,6 +176,30 @@ TEST(InputScriptTest, AfterLinesWaitFromTheChainedLineBefore) {
   EXPECT_TRUE(script.Done());
 }
 
+// A wait with a limit runs its line when the text comes, or once the limit has gone by without
+// it (counted from the line before), and says so in the log.
+TEST(InputScriptTest, OnWithinGivesUpWaitingAfterItsLimit) {
+  InputScript script = InputScript::Parse(
+      "on \"fight\" press Fire1\n"
+      "on \"won\" within 1 release Fire1\n"
+      "on \"won\" +0.2 within 1 tap Jump\n"
+      "after 0.5 quit\n",
+      "limit.txt");
+  Recorder rec;
+  script.Start(rec.Target());
+  Log::ClearCapture();
+  Play(script, rec, 4.0, [](double t) {
+    if (std::abs(t - 0.2) < 1e-9) Log::Info("fight");
+    if (std::abs(t - 0.8) < 1e-9) Log::Info("won");   // within the first limit
+  });
+  // The second wait gets no text: it gives up 1 s after the line before was due (0.8), then
+  // waits its delay.
+  EXPECT_EQ(rec.done, (std::vector<std::string>{"0.30 press Fire1", "0.90 release Fire1", "2.00 press Jump",
+                                                "2.10 release Jump", "2.50 quit"}));
+  EXPECT_EQ(Log::Count("limit.txt:3: gave up waiting after 1 s"), 1);
+  EXPECT_FALSE(Log::Contains("limit.txt:2: gave up"));
+}
+
 TEST(InputScriptTest, RepeatRunsAnActionUntilStopNamesIt) {
   InputScript script = InputScript::Parse(
       "at 0.1 repeat 0.3 type x\n"
@@ -269,6 +293,9 @@ TEST(InputScriptTest, ErrorsNameTheFileAndLine) {
       {"at 1 repeat 0.2", "bad.txt:1: the line has no action"},
       {"at 1 repeat 0.2 repeat 1 type x", "bad.txt:1: \"repeat\" takes one plain action"},
       {"at 1 stop stop quit", "bad.txt:1: \"stop\" takes one plain action"},
+      {"on \"won\" within", "bad.txt:1: \"within\" needs the seconds"},
+      {"on \"won\" within 0 quit", "bad.txt:1: wait limit 0 is not above 0"},
+      {"on \"won\" within soon quit", "bad.txt:1: wait limit \"soon\" is not a number"},
   };
   for (const Case& c : cases) {
     try {

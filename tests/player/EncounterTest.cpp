@@ -193,6 +193,28 @@ TEST_F(EncounterTest, BattleSetUpFromATemplateMakesEachEnemyOnce) {
   EXPECT_EQ(Engine::FindObjectsOfType<DamageProbe>().size(), 2u);
 }
 
+// The arena says it is clear once the last of its enemies has fallen, and only then, once.
+TEST_F(EncounterTest, TheBattleIsWonWhenTheLastEnemyFalls) {
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{0, -1, 1}}};
+  Log::ClearCapture();
+  ASSERT_NE(Prefabs::Instantiate("MovementBattle", Vec3(10, 0, 0)), nullptr);
+  Step();
+  auto enemies = Engine::FindObjectsOfType<DamageProbe>();
+  ASSERT_EQ(enemies.size(), 2u);
+  enemies[0]->entity().SetActive(false);
+  Step(3);
+  EXPECT_FALSE(Log::Contains("Battle won")) << "one enemy still stands";
+  enemies[1]->entity().SetActive(false);
+  Step(3);
+  EXPECT_EQ(Log::Count("Battle won"), 1);
+  // A group of no enemies is a clear arena from the start.
+  EncounterRegions::CurrentRegion = std::vector<Holder>{{{-1, -1}}};
+  Log::ClearCapture();
+  ASSERT_NE(Prefabs::Instantiate("MovementBattle", Vec3(10, 0, 0)), nullptr);
+  Step();
+  EXPECT_EQ(Log::Count("Battle won"), 1);
+}
+
 TEST_F(EncounterTest, GroupsThatDoNotFitTheAreaAreReportedNotACrash) {
   Entity* handler = Engine::CreateEntity("Battle");
   Engine::CreateEntity("Spawn0", handler);
