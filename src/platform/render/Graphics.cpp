@@ -237,7 +237,7 @@ void Graphics::Present() {
   }
   s.shown.Swap(s.frame);
   s.frame.Reset();
-  StretchedPictures::EndFrame();
+  StretchedPictures::EndFrame(s.lastShown);
   if (++s.frames % 60 == 0) DropUnusedVariants();
   s.shownEpoch = s.epoch;
   s.dirty = false;
@@ -372,7 +372,9 @@ SDL_Texture* Graphics::TextureVariant(SDL_Texture* padded, int scale, bool opaqu
   }
   SDL_Texture* texture = nullptr;
   const int w = p.picture->w * scale, h = p.picture->h * scale;
-  constexpr int kMaxPixels = 2048 * 2048;  // larger sheets are drawn scaled instead
+  // Larger pictures are drawn scaled instead: they are backdrops, drawn whole and held still,
+  // where an enlarged copy would cost megabytes to save little.
+  constexpr int kMaxPixels = 512 * 512;
   if (w * h <= kMaxPixels) {
     if (SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
       const auto* src = static_cast<const Uint32*>(p.picture->pixels);

@@ -78,7 +78,7 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
     const bool whole = texture && kx == ky && kx >= 1 && kx <= 8 && kx == float(int(kx)) && sw == float(int(sw)) &&
                        sh == float(int(sh));
     SDL_Texture* variant = nullptr;
-    if (whole) {
+    if (whole && copies) {
       const glm::ivec4 src(int(std::min(t[0].x, t[1].x)), int(std::min(t[0].y, t[3].y)), int(sw), int(sh));
       const bool opaque = colors[0].a == 255 && Graphics::IsOpaque(texture, src);
       variant = Graphics::TextureVariant(texture, int(kx), opaque, flipX, flipY);
@@ -95,7 +95,7 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
       }
     } else if (flipX || flipY) {
       rect = false;
-    } else if (texture && sw == float(int(sw)) && sh == float(int(sh))) {
+    } else if (copies && texture && sw == float(int(sw)) && sh == float(int(sh))) {
       // Stretched by an odd amount: from a copy made at the size drawn, tint included.
       const float rx0 = std::round(x0), rx1 = std::round(x1), ry0 = std::round(y0), ry1 = std::round(y1);
       const glm::ivec4 src(int(t[0].x), int(t[3].y), int(sw), int(sh));

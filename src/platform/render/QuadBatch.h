@@ -25,6 +25,10 @@ class QuadBatch {
   void AddRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color);
   void Flush();
 
+  // Off, pictures are copied scaled from their art-size texture: for what is drawn once and
+  // kept (a composed sky), where enlarged copies would cost memory and save nothing.
+  bool copies = true;
+
   int quads = 0;      // added since construction
   int drawCalls = 0;  // SDL_RenderGeometry calls made
 

@@ -98,6 +98,7 @@ bool SkyRenderer::Draw(RenderView& view, QuadBatch& batch) {
     SDL_Color bg = (view.camera ? view.camera->backgroundColor : Color::Black()).ToSDL();
     Graphics::Clear(SDL_Color{bg.r, bg.g, bg.b, 255});
     QuadBatch layerBatch;
+    layerBatch.copies = false;  // composed again only when a layer moves a whole art pixel
     for (const Layer& l : shown) {
       const Sprite& s = *l.sprite;
       // In blocks of the picture: clear ones are skipped, solid ones copied without blending

@@ -27,6 +27,7 @@ struct KeyHash {
 struct Entry {
   SDL_Texture* texture = nullptr;
   int64_t lastUsed = 0;
+  int run = 0;  // frames running it was drawn in, this one included
 };
 
 constexpr int kMinPixels = 64 * 64;         // smaller parts cost little either way
@@ -36,6 +37,7 @@ constexpr int64_t kUnusedFrames = 180;
 struct State {
   std::unordered_map<Key, Entry, KeyHash> entries;
   int64_t frame = 1;
+  int shownRun = 0;  // frames running, up to the last, that were drawn and shown
   int64_t pixels = 0;
 };
 
@@ -88,8 +90,9 @@ SDL_Texture* StretchedPictures::Find(SDL_Texture* padded, const glm::ivec4& src,
   const Key k{padded, src, size, uint32_t(tint.r) << 24 | uint32_t(tint.g) << 16 | uint32_t(tint.b) << 8 | tint.a};
   auto [it, fresh] = s.entries.try_emplace(k);
   Entry& e = it->second;
-  const bool steady = !fresh && e.lastUsed >= s.frame - 1;  // drawn like this last frame too
+  if (e.lastUsed != s.frame) e.run = !fresh && e.lastUsed == s.frame - 1 ? e.run + 1 : 1;
   e.lastUsed = s.frame;
+  const bool steady = e.run >= 3 && s.shownRun >= 2;  // drawn like this, and shown, two frames before
   if (!e.texture && steady && s.pixels + int64_t(size.x) * size.y <= kBudgetPixels) {
     e.texture = Make(picture, k);
     if (e.texture) s.pixels += int64_t(size.x) * size.y;
@@ -97,8 +100,9 @@ SDL_Texture* StretchedPictures::Find(SDL_Texture* padded, const glm::ivec4& src,
   return e.texture;
 }
 
-void StretchedPictures::EndFrame() {
+void StretchedPictures::EndFrame(bool shown) {
   State& s = S();
+  s.shownRun = shown ? s.shownRun + 1 : 0;
   if (++s.frame % 60 != 0) return;
   for (auto it = s.entries.begin(); it != s.entries.end();) {
     if (it->second.lastUsed < s.frame - kUnusedFrames) {
@@ -115,6 +119,9 @@ void StretchedPictures::Clear() {
   for (auto& [k, e] : s.entries) Free(s, e, k);
   s.entries.clear();
   s.pixels = 0;
+  s.shownRun = 0;
 }
+
+int64_t StretchedPictures::HeldPixels() { return S().pixels; }
 
 }  // namespace halvik

@@ -3,6 +3,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkyRenderer.h"
+#include "platform/render/StretchedPictures.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/core/Time.h"
 
@@ -169,6 +170,14 @@ TEST_F(EffectsTest, SkyLayersTurnWithTheSceneSkyMaterial) {
   Step();
   EXPECT_COLOR(Rgb(100, 100), 0xff0000u);  // 100 + 180 = 280, still the red half
   EXPECT_COLOR(Rgb(200, 100), 0x00ff00u);  // 200 + 180 = 380
+  // Composed anew each frame, from the art-size picture: no enlarged blocks are kept.
+  for (int frame = 0; frame < 6; ++frame) {
+    RenderSettings::skybox->SetFloat("_Rotation", 90.0f + float(frame % 2) * 45.0f);
+    Graphics::Clear();
+    Step();
+    Graphics::Present();
+  }
+  EXPECT_EQ(StretchedPictures::HeldPixels(), 0);
 
   e->SetActive(false);
   EXPECT_EQ(RenderSettings::skybox, nullptr);

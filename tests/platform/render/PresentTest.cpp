@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include "platform/render/StretchedPictures.h"
+
 #include <SDL.h>
 
 namespace halvik::test {
@@ -100,6 +102,32 @@ TEST_F(PresentTest, APictureStretchedByAnOddAmountLooksTheSameOnceItIsMadeAtItsS
       for (size_t i = 0; i < seen.size(); ++i) EXPECT_COLOR(seen[i], first[i]) << "frame " << frame << " point " << i;
   }
   EXPECT_COLOR(first[0], 0x7f0000);  // the red quadrant, its red halved by the tint
+}
+
+TEST_F(PresentTest, AStretchedPictureIsCopiedAtItsSizeOnlyWhileFramesKeepBeingDrawn) {
+  MakeCamera();
+  SpriteRenderer* r = MakeSprite("quads");
+  r->transform().localScale = {2.37f, 2.37f, 1};
+  // A screen standing still is shown once: a copy would only hold memory.
+  for (int frame = 0; frame < 10; ++frame) Frame();
+  EXPECT_EQ(StretchedPictures::HeldPixels(), 0);
+  const uint32_t still = Rgb(600, 320);
+  for (int frame = 0; frame < 4; ++frame) {
+    r->transform().SetPosition({frame % 2 ? 0.0f : 1 / 64.0f, 0, 0});  // a pixel aside and back: the same size
+    Frame();
+    EXPECT_TRUE(Graphics::lastFrameShown());
+  }
+  EXPECT_GT(StretchedPictures::HeldPixels(), 0);
+  EXPECT_COLOR(Rgb(600, 320), still);
+  StretchedPictures::Clear();
+}
+
+TEST_F(PresentTest, OnlyPicturesOfAQuarterMegapixelOrLessGetEnlargedCopies) {
+  SDL_Texture* padded = Graphics::LoadPaddedTexture("sprites/quads.png");  // 16 x 16
+  ASSERT_NE(padded, nullptr);
+  EXPECT_NE(Graphics::TextureVariant(padded, 4, false), nullptr);
+  EXPECT_NE(Graphics::TextureVariant(padded, 32, false), nullptr);  // 512 x 512
+  EXPECT_EQ(Graphics::TextureVariant(padded, 33, false), nullptr);  // a backdrop's size: drawn scaled
 }
 
 // An opaque 8 x 8 blue texture.
