@@ -359,7 +359,11 @@ void PlayerMovement::AttackID(int handID) {
 
   const int cost = ItemDB::instance.GetItemMP(c);
   if (cost > 0) {
-    if (hero.minMP < cost) return;
+    if (hero.minMP < cost) {
+      // Said, so a script (or an engineer reading the log) knows the press did nothing.
+      Log::Infof("Not enough MP for {}: {} of {}", ItemDB::instance.GetItemName(c), hero.minMP, cost);
+      return;
+    }
     if (auto* health = GetComponent<PlayerHealth>())
       health->OffsetMagic(-cost);
     else

@@ -64,6 +64,7 @@ TEST_F(MovementHandsTest, SpellWithoutEnoughMagicSwingsAndWaitsButCastsNothing) 
   EXPECT_TRUE(anim->IsTriggerSet("Attack1"));
   EXPECT_GT(movement->attackHeldDown, 0.5f);
   EXPECT_EQ(GameDataHolder::instance.GetCurrentHero().minMP, 1);
+  EXPECT_TRUE(Log::Contains("Not enough MP for Fireball: 1 of 2"));
   // With the magic it casts and spends it.
   GameDataHolder::instance.GetCurrentHero().minMP = 2;
   Physics(31);
