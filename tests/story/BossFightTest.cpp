@@ -1,9 +1,9 @@
 // The story's three boss fights played to the end by the real game on the real assets: each run
 // starts from the slot a player has at the boss's door, fights with an input script, and goes
-// on with the story. Tazor on his summit starts from the slot the whole story's run saved there
-// (its level, upgrades, hand items and hit points); the later two from slots written here with
-// what the story gives by then, until the run reaches them. A hero who only stands there loses
-// to each boss.
+// on with the story. Tazor on his summit and the beast start from the slots the whole story's
+// run saved at their doors (level, upgrades, hand items and hit points); the wounded Tazor from a
+// slot written here with what the story gives by then, until the run reaches him. A hero who
+// only stands there loses to each boss.
 #include "StoryChain.h"
 
 namespace halvik {
@@ -50,19 +50,6 @@ json CorwinInTheDeepTunnel() {
   Give(r, 'b', 1);
   Give(r, '7', 3);
   Give(r, '1', 3);
-  Give(r, '2', 2);
-  return r;
-}
-
-// Corwin at the sea keep: Tazor's fall made him level 3; Ismere's chest gave him Quake, its
-// rooftops an MP upgrade.
-json CorwinAtTheSeaKeep() {
-  json r = CorwinInTheDeepTunnel();
-  r["gameVars"][DRAGON2] = 1;
-  Place(r, 1, "Ismere2", 3.5, 1);
-  Grow(r, 3, 40, 5, 4);
-  Hero(r)["handItems"][1] = -1;
-  Give(r, 'f', 1, 1);
   Give(r, '2', 2);
   return r;
 }
@@ -174,31 +161,52 @@ TEST_F(BossFightTest, CorwinBeatsTheWoundedTazorAndTakesTheCaveRoad) {
   EXPECT_EQ(corwin["gold"], 70 + 40);
 }
 
-// The last boss: the beast of Ismere. Four counted hits of the Morning Star raise its shield,
-// one Quake breaks it; the queen is freed and the game ends.
+// The last boss: the beast of Ismere, fought by the whole story's run's own script from the slot
+// it saved at the beast's door: Corwin's sword's counted hits raise its shield, which turns the
+// sword aside until a Quake breaks through at double damage; the queen is freed and the game
+// ends.
 TEST_F(BossFightTest, CorwinBreaksTheBeastsShieldWithQuakeAndFreesTheQueen) {
-  json r0 = CorwinAtTheSeaKeep();
+  std::optional<json> saved = SavedSlot("14_IsmereToTheSeaKeep");
+  ASSERT_TRUE(saved) << "the whole story's run has not reached the sea keep; run WholeStory.Part14_IsmereToTheSeaKeep";
+  const json r0 = *saved;
   WriteSlot(r0);
-  // The beast's shots fly level with it, above a hero on the ground: he jumps into their way.
-  std::string script = Fighter(6, 6, "11112", 0.65, 100) + Every(6.3, 100, 1.3, "press Jump") +
-                       Every(6.6, 100, 1.3, "release Jump") +
-                       "on \"Music: Music_Boss\" +0.1 screenshot " + (dir_ / "beast.png").string() + "\n" +
-                       "on \"Music: Music_Harbour\" +2 axis Horizontal 1\n"
-                       "on \"Scene loaded: EndOfBeta\" +1 quit\n";
-  Played r = Play(script, 100);
+  std::string script;
+  files::ReadText(fs::path(HALVIK_SOURCE_DIR) / "tests/story/run/15_TheBeastAndTheQueen.txt", script);
+  std::ofstream(dir_ / "script.txt") << script;
+  std::string cmd = "cd " + Quote(dir_.string()) + " && timeout 400 " + Quote(HALVIK_EXE) +
+                    " --headless --seed 7 --data-dir data --script script.txt --seconds 400 --log log.txt >/dev/null 2>&1";
+  int raw = std::system(cmd.c_str());
+  Played r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  files::ReadText(dir_ / "log.txt", r.log);
   EXPECT_EQ(r.status, 0) << r.log;
-  EXPECT_TRUE(r.InOrder({"Scene loaded: Ismere2", kTalk + "\\c[2]Elswyth", "Music: Music_Boss", "Mult: 2",
-                         "Damaging Beast for 3 HP", "Damaging Beast for 16 HP", "Music: Music_Harbour",
+  const json& before = r0["corwinStats"];
+  const int level = before["level"];
+  const int mult = level / 2 + 1;
+  // Quake's earth (4 a level step) doubled under the shield.
+  EXPECT_TRUE(r.InOrder({"Scene loaded: Ismere2", kTalk + "\\c[2]Elswyth", "Saved file0.dat", "Music: Music_Boss",
+                         fmt::format("Mult: {}", mult), "Clank: Beast takes no harm from Weapon",
+                         fmt::format("Damaging Beast for {} HP", 4 * mult * 2), "Beast defeated", "Music: Music_Harbour",
                          "NPC \"NPCVillager\" talks: assets/events/Ismere2_Queen.xml", kTalk + "\\c[2]Elswyth",
-                         "Saved file0.dat", "Scene loaded: EndOfBeta"}))
+                         "Saved file0.dat", "Scene loaded: EndOfBeta", "Credits done", "Scene loaded: Title"}))
       << r.log;
-  // Under the shield the Morning Star does nothing; only earth gets through.
-  EXPECT_GT(Count(r.log, "Initial info: 6,Weapon"), Count(r.log, "Damaging Beast for 3 HP")) << r.log;
+  EXPECT_EQ(Count(r.log, "Scene loaded: Title"), 2u) << "Corwin fell\n" << r.log;
   json slot = ReadSlot();
   EXPECT_EQ(slot["gameVars"][STORY], 12);
   const json& corwin = slot["corwinStats"];
-  EXPECT_LT(corwin["minHP"].get<int>(), r0["corwinStats"]["minHP"].get<int>()) << "the fight cost him nothing";
-  EXPECT_EQ(corwin["XP"], 40 + 40 - 3);
+  // The beast's 40 experience less his level, and 30 gold.
+  const int xp = before["XP"].get<int>() + 40 - level;
+  EXPECT_EQ(corwin["level"], level + xp / 100);
+  EXPECT_EQ(corwin["XP"], xp % 100);
+  EXPECT_EQ(corwin["gold"], before["gold"].get<int>() + 30);
+  auto potions = [](const json& hero) {
+    int n = 0;
+    for (const json& item : hero["items"])
+      if (item["id"] == int('1')) n += item["count"].get<int>();
+    return n;
+  };
+  EXPECT_TRUE(corwin["minHP"].get<int>() < before["minHP"].get<int>() || potions(corwin) < potions(before))
+      << "the fight cost him nothing";
 }
 
 // Standing at the door doing nothing is no way through: each boss, untouched, wears the hero

@@ -36,6 +36,14 @@ json ReadJson(const fs::path& file) {
 
 }  // namespace
 
+std::string BossLevels(const json& bosses) {
+  std::string out;
+  for (const json& b : bosses)
+    out += fmt::format("{}{} at {}'s level {}", out.empty() ? "" : ", ", b["boss"].get<std::string>(),
+                       b["hero"].get<std::string>(), b["level"].get<int>());
+  return out;
+}
+
 fs::path PartDir(const std::string& part) { return fs::path(HALVIK_BINARY_DIR) / "story-run" / part; }
 
 std::optional<json> SavedSlot(const std::string& part) {
@@ -84,7 +92,8 @@ Part PlayPart(const std::string& part, const std::string& previous, double secon
   const size_t saved = log.rfind("Saved file0.dat");
   if (start != std::string::npos && saved != std::string::npos && saved > start)
     out.seconds = LineTime(log, saved) - LineTime(log, start);
-  out.deaths = int(Count(log, "Scene loaded: Title")) - 1;
+  // Every return to the title after the first is a fall, but the one the end screen's credits make.
+  out.deaths = int(Count(log, "Scene loaded: Title")) - 1 - int(Count(log, "Credits done"));
   if (out.deaths < 0) out.deaths = 0;
 
   out.totalSeconds = before.value("totalSeconds", 0.0) + out.seconds;
@@ -98,10 +107,7 @@ Part PlayPart(const std::string& part, const std::string& previous, double secon
                                               {"bosses", out.bosses}}
                                              .dump(1);
 
-  std::string bosses;
-  for (const json& b : out.bosses)
-    bosses += fmt::format("{}{} at {}'s level {}", bosses.empty() ? "" : ", ", b["boss"].get<std::string>(),
-                          b["hero"].get<std::string>(), b["level"].get<int>());
+  const std::string bosses = BossLevels(out.bosses);
   std::printf("[ story    ] %s: %.1f game minutes, %s level %d, %d gold, %d deaths; the story so far: %.1f minutes, "
               "%d deaths%s%s\n",
               part.c_str(), out.seconds / 60, out.hero.c_str(), out.level, out.gold, out.deaths, out.totalSeconds / 60,

@@ -36,6 +36,9 @@ std::filesystem::path PartDir(const std::string& part);
 // The slot a part saved, or nothing when that part has not run.
 std::optional<json> SavedSlot(const std::string& part);
 
+// "Tazor at Nessa's level 2, ...": the hero's level at each boss door in `bosses`.
+std::string BossLevels(const json& bosses);
+
 // Plays `part` (its script is tests/story/run/PART.txt) from the slot that `previous` saved
 // ("" for a new game with an empty data folder), for at most `seconds` of game time. A part
 // that ends at a boss's door names the boss: the hero's level there joins the figures. Prints

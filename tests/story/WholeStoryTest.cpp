@@ -217,5 +217,27 @@ TEST(WholeStoryTest, Part14_IsmereToTheSeaKeep) {
   EXPECT_EQ(p.slot["locks"].get<std::string>()[5], '1');  // the sea gate
 }
 
+// The end: the beast, the queen, the closing words, the credits and the title. Prints the whole
+// story's figures.
+TEST(WholeStoryTest, Part15_TheBeastAndTheQueen) {
+  Part p = PlayPart("15_TheBeastAndTheQueen", "14_IsmereToTheSeaKeep", 400);
+  EXPECT_EQ(p.played.status, 0) << p.played.log;
+  EXPECT_TRUE(p.played.InOrder({"Scene loaded: Ismere2", kTalk + "\\c[2]Elswyth", "Saved file0.dat", "Music: Music_Boss",
+                                "Clank: Beast takes no harm from Weapon", "Initial info: ", ",Earth",
+                                "Damaging Beast for", "Beast defeated", "Music: Music_Harbour",
+                                "NPC \"NPCVillager\" talks: assets/events/Ismere2_Queen.xml", kTalk + "\\c[2]Elswyth",
+                                "Saved file0.dat", "Scene loaded: EndOfBeta", "Credits roll", "Credits done",
+                                "Scene loaded: Title", "Screenshot saved: title.png"}))
+      << p.played.log;
+  EXPECT_EQ(p.deaths, 0) << "Corwin fell to the beast";
+  ASSERT_TRUE(p.slot.is_object());
+  EXPECT_EQ(Story(p.slot), 12);  // "Ismere is saved!"
+  EXPECT_EQ(Corwin(p.slot)["currentScene"], "Ismere2");
+  std::printf("[ story    ] The whole story, a new game to the end screen: %.1f game minutes, %d deaths, %d gold "
+              "(Nessa %d, Corwin %d); bosses: %s\n",
+              p.totalSeconds / 60, p.totalDeaths, Nessa(p.slot)["gold"].get<int>() + Corwin(p.slot)["gold"].get<int>(),
+              Nessa(p.slot)["gold"].get<int>(), Corwin(p.slot)["gold"].get<int>(), BossLevels(p.bosses).c_str());
+}
+
 }  // namespace
 }  // namespace halvik
