@@ -40,7 +40,7 @@ function(halvik_web_page target)
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['halvik_sdl_needs']"
     "SHELL:--js-library ${web}/library.js"
-    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_halvik_resumed','_halvik_tagged_x','_halvik_event_running','_halvik_file_chosen','_halvik_ui_rect']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_halvik_resumed','_halvik_tagged_x','_halvik_event_running','_halvik_file_chosen','_halvik_ui_rect','_halvik_gold']"
     "SHELL:--pre-js ${web}/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/test"

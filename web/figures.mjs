@@ -1,19 +1,28 @@
-// Figures of the web build in headless Chromium, for scripts/figures:
-//   transfer     bytes on the wire (gzip, as a static host sends them) to load the page
-//   first frame  navigation start to the first frame the game presented, on 127.0.0.1
-//   frames       frame work in the busiest area with the CPU throttled 4 times (DevTools),
-//                the hero fighting (keys held and pressed as in the desktop's figures)
-// Usage: node web/figures.mjs SCENE [SECONDS]; prints one "web NAME: VALUE" line each.
+// Figures of the web build in headless Chromium, for scripts/figures, each against its goal:
+//   transfer     bytes on the wire (gzip, as a static host sends them) to load the page: <= 6 MB
+//   first frame  navigation start to the first frame the game presented, on 127.0.0.1: <= 1.5 s
+//   frames       each frame's work in the busiest area with the CPU throttled 4 times (DevTools,
+//                as phone benchmarks do): >= 99 % under 16.7 ms. The hero plays as in the
+//                desktop's figures: typed keys read the opening dialogue, then he walks back and
+//                forth with both hands busy; screenshots at 3, 6 and 9 s show it.
+// Usage: node web/figures.mjs SCENE [SECONDS] [SCREENSHOT-PREFIX]; prints one "web NAME: ..." line
+// each and exits 1 when a goal is not met.
 import { chromium } from 'playwright-core';
 import { serve, chromiumPath, chromiumArgs } from './serve.mjs';
 
 const scene = process.argv[2] || 'Title';
 const seconds = Number(process.argv[3] || 10);
+const shots = process.argv[4] || '';
 const sent = { bytes: 0 };
 const server = await serve('build-web', 0, sent);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: chromiumPath(), args: chromiumArgs(), headless: true });
 const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+let metAll = true;
+function figure(name, shown, met, goal) {
+  metAll &&= met;
+  console.log(`web ${name}: ${shown}   goal ${goal}: ${met ? 'met' : 'NOT met'}`);
+}
 
 async function waitForLog(page, text, timeout = 60000) {
   await page.waitForFunction((t) => window.halvik && window.halvik.log.some((l) => l.includes(t)), text, { timeout, polling: 20 });
@@ -33,8 +42,8 @@ try {
     await page.close();
   }
   firsts.sort((a, b) => a - b);
-  console.log(`web transfer: ${(bytes / 1048576).toFixed(2)} MB`);
-  console.log(`web first frame: ${firsts[1].toFixed(0)} ms`);
+  figure('transfer', `${(bytes / 1e6).toFixed(2)} MB`, bytes <= 6e6, '<= 6 MB');
+  figure('first frame', `${firsts[1].toFixed(0)} ms (runs ${firsts.map((v) => v.toFixed(0)).join(', ')})`, firsts[1] <= 1500, '<= 1500 ms');
 
   const page = await context.newPage();
   await page.goto(`${url}?scene=${encodeURIComponent(scene)}`);
@@ -43,21 +52,30 @@ try {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   await page.waitForTimeout(1500);
   await page.evaluate(() => { window.halvik.frameMs = []; });
-  const end = Date.now() + seconds * 1000;
+  const start = Date.now(), end = start + seconds * 1000;
+  const pictures = shots ? [3, 6, 9].filter((t) => t <= seconds) : [];
   for (let n = 0; Date.now() < end; n++) {
     if (n % 12 === 0) {
       await page.keyboard.up(n % 24 === 0 ? 'ArrowLeft' : 'ArrowRight');
       await page.keyboard.down(n % 24 === 0 ? 'ArrowRight' : 'ArrowLeft');
     }
-    if (n % 16 === 8) await page.keyboard.press('Enter');
-    await page.keyboard.press(n % 2 === 0 ? 'x' : 'c');
+    await page.keyboard.press(n % 2 === 0 ? 'x' : 'c');  // the hands; a typed letter also reads a dialogue line
+    if (pictures.length && Date.now() - start >= pictures[0] * 1000) {
+      const file = `${shots}${pictures.shift()}s.png`;
+      await page.screenshot({ path: file });
+      console.log(`web screenshot: ${file}`);
+    }
     await page.waitForTimeout(125);
   }
   const ms = (await page.evaluate(() => window.halvik.frameMs)).sort((a, b) => a - b);
-  const under = ms.filter((v) => v < 1000 / 60).length;
+  const left = await page.evaluate(() => window.halvik.log.filter((l) => l.includes('Scene loaded: ')).pop() || '');
+  const under = 100 * ms.filter((v) => v < 1000 / 60).length / ms.length;
   const p99 = ms[Math.min(ms.length - 1, Math.floor(ms.length * 0.99))];
-  console.log(`web frames: ${(100 * under / ms.length).toFixed(2)} % under 16.7 ms of ${ms.length} (99th percentile ${p99.toFixed(2)} ms, median ${ms[ms.length >> 1].toFixed(2)} ms, ${scene}, CPU 4x throttled)`);
+  figure('frames', `${under.toFixed(2)} % under 16.7 ms of ${ms.length} (99th percentile ${p99.toFixed(2)} ms, median ` +
+    `${ms[ms.length >> 1].toFixed(2)} ms, ${scene}, CPU 4x throttled)`, under >= 99, '>= 99 %');
+  if (!left.endsWith(`Scene loaded: ${scene}`)) figure('area', `the hero left ${scene}: ${left}`, false, `play stays in ${scene}`);
 } finally {
   await browser.close();
   server.close();
 }
+process.exit(metAll ? 0 : 1);

@@ -8,6 +8,8 @@
 //   4. on the title, taps export that slot (a download the desktop's --check-save reads) and
 //      import it into another slot (the file picker); a broken file is refused and leaves the
 //      slots as they were; there is no Quit button.
+// `node web/test.mjs --story [--shots DIR]` plays the story's first part instead, on the phone
+// with touch alone, as the whole-story run's first part does on the desktop (see storyRun).
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
@@ -17,6 +19,7 @@ import { serve, chromiumPath, chromiumArgs } from './serve.mjs';
 
 const args = process.argv.slice(2);
 const screenshotAt = args.includes('--screenshot') ? args[args.indexOf('--screenshot') + 1] : '';
+const shotsDir = args.includes('--shots') ? args[args.indexOf('--shots') + 1] : '';
 let passed = 0, failed = 0;
 function check(ok, what, detail = '') {
   if (ok) {
@@ -84,7 +87,28 @@ async function uiPoint(page, name) {
   if (!r) return null;
   const [x, y, w, h] = r.split(' ').map(Number);
   const box = await page.locator('#canvas').boundingBox();
-  return { x: box.x + (x + w / 2) * box.width, y: box.y + (y + h / 2) * box.height };
+  return { x: box.x + (x + w / 2) * box.width, y: box.y + (y + h / 2) * box.height, w: w * box.width, h: h * box.height };
+}
+
+// Fingers on the page, any number at once: put(id, point) presses or moves one, lift(id)
+// raises it, tap(point) is a short touch of a finger of its own.
+async function fingersOf(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const down = new Map();
+  const send = (type) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: [...down].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 })) });
+  const put = (id, p) => {
+    const moved = down.has(id);
+    down.set(id, { x: p.x, y: p.y });
+    return send(moved ? 'touchMove' : 'touchStart');
+  };
+  const lift = async (id) => { if (down.delete(id)) await send('touchEnd'); };
+  const tap = async (p) => {
+    await put(9, p);
+    await page.waitForTimeout(120);
+    await lift(9);
+  };
+  return { put, lift, tap, held: (id) => down.has(id) };
 }
 
 const slotText = (page, n) => page.evaluate((f) => FS.analyzePath(f).exists ? FS.readFile(f, { encoding: 'utf8' }) : null,
@@ -99,6 +123,137 @@ function watchConsole(page, errors) {
 async function gamePoint(page, x, y) {
   const box = await page.locator('#canvas').boundingBox();
   return { x: box.x + (x / 1280) * box.width, y: box.y + (y / 720) * box.height };
+}
+
+const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// The story's first part on a phone, touch alone: a tap on the first slot starts a new game;
+// taps read Oren's wake-up call; the joystick walks Nessa out through the door, whose Enter
+// button she taps; in Halvik a jump onto Mira's counter opens the shop, where taps buy the
+// first ware (a Health Potion) and close it; the joystick takes her east past the villagers
+// (whose words taps read) to the woods' door, and the burning woods' opening saves the game.
+async function storyRun() {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const errors = [];
+  watchConsole(page, errors);
+  await page.goto(url);
+  check(await waitForLog(page, 'Scene loaded: Title'), 'the phone gets the title');
+  await page.waitForTimeout(800);
+  const f = await fingersOf(page);
+  const shot = async (name) => {
+    if (!shotsDir) return;
+    const file = `${shotsDir}/story-${name}.png`;
+    writeFileSync(file, await page.screenshot());
+    console.log(`  screenshot: ${file}`);
+  };
+  const running = () => page.evaluate(() => Module.ccall('halvik_event_running', 'number', [], []));
+  const logSize = () => page.evaluate(() => window.halvik.log.length);
+  const loggedSince = (from, text) => page.evaluate(([n, t]) => window.halvik.log.slice(n).some((l) => l.includes(t)), [from, text]);
+  const talk = await gamePoint(page, 640, 300);  // a tap on the dialogue reads its line
+  // Holds the joystick toward `dx` (-1 left, 1 right, 0 let go).
+  const stick = async (dx) => {
+    if (!dx) return f.lift(1);
+    const c = await uiPoint(page, 'ControlJoystick');
+    if (!f.held(1)) {
+      await f.put(1, c);
+      await page.waitForTimeout(50);
+    }
+    await f.put(1, { x: c.x + dx * c.w * 0.45, y: c.y });
+  };
+  // Walks toward `dx` until a log line holds `text`, reading whatever dialogue comes up.
+  const walkUntil = async (dx, text, seconds) => {
+    const from = await logSize(), end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+      if (await loggedSince(from, text)) {
+        await stick(0);
+        return true;
+      }
+      if (await running()) {
+        await stick(0);
+        await f.tap(talk);
+        await page.waitForTimeout(250);
+      } else {
+        await stick(dx);
+        await page.waitForTimeout(100);
+      }
+    }
+    await stick(0);
+    return loggedSince(from, text);
+  };
+  const tapButton = async (name) => {
+    const p = await uiPoint(page, name);
+    if (p) await f.tap(p);
+    return p !== null;
+  };
+
+  check(await tapButton('Play1') && await waitForLog(page, 'Scene loaded: Halvik_House1', 30), 'a tap on File 1 starts a new game');
+  await page.waitForTimeout(1000);
+  await shot('1-house');
+  check(await walkUntil(1, 'Exit "ExitDoor": Halvik', 60), 'taps read the opening and the joystick walks Nessa to the door');
+  await shot('2-door');
+  check(await tapButton('Enter') && await waitForLog(page, 'Scene loaded: Halvik', 20), 'a tap on the door\'s Enter button goes out into Halvik');
+  await page.waitForTimeout(800);
+
+  // Mira's counter is a few steps east: walk a second, then jump onto it.
+  let shop = await logSize();
+  let opened = false;
+  for (let attempt = 0; attempt < 4 && !opened; attempt++) {
+    await walkUntil(1, 'Shop opened', attempt ? 0.3 : 1.0);
+    const jump = await uiPoint(page, 'ControlJump');
+    await f.put(2, jump);
+    for (let i = 0; i < 15 && !opened; i++) {
+      await page.waitForTimeout(100);
+      opened = await loggedSince(shop, 'Shop opened');
+    }
+    await f.lift(2);
+  }
+  check(opened, 'a jump on the arrow button onto Mira\'s counter opens her shop');
+  await page.waitForTimeout(600);
+  await shot('3-shop');
+  const gold = await page.evaluate(() => Module.ccall('halvik_gold', 'number', [], []));
+  check(await tapButton('Ware1'), 'the first ware can be tapped');
+  await page.waitForTimeout(500);
+  check(await tapButton('Confirm'), 'the Buy button can be tapped');
+  await page.waitForTimeout(500);
+  await shot('4-bought');
+  const paid = gold - await page.evaluate(() => Module.ccall('halvik_gold', 'number', [], []));
+  check(paid > 0, 'the Health Potion is bought', `gold ${gold}, paid ${paid}`);
+  const closed = await tapButton('Close');
+  await page.waitForTimeout(500);
+  check(closed && !(await uiPoint(page, 'Ware1')), 'a tap on Close closes the shop');
+
+  check(await walkUntil(1, 'Exit "ExitDoor": Halvik woods', 120), 'the joystick takes Nessa east past the villagers to the woods\' door');
+  await shot('5-woods-door');
+  const woods = await logSize();
+  check(await tapButton('Enter') && await waitForLog(page, 'Scene loaded: HalvikForest', 20), 'a tap on Enter goes into the burning woods');
+  let saved = false;
+  for (const end = Date.now() + 60000; Date.now() < end && !saved;) {
+    saved = await loggedSince(woods, 'Saved file0.dat');
+    if (!saved && await running()) await f.tap(talk);
+    await page.waitForTimeout(250);
+  }
+  await shot('6-woods');
+  check(saved, 'the woods\' opening saves the game');
+  await page.waitForFunction(() => !Module.savesPending(), null, { timeout: 10000 });
+  const slot = JSON.parse(await slotText(page, 0));
+  check(slot.nessaStats.currentScene === 'HalvikForest' && slot.nessaStats.gold === gold - paid,
+    'the saved slot is in the woods, with the gold the potion cost paid', `${slot.nessaStats.currentScene}, gold ${slot.nessaStats.gold}`);
+  check(errors.length === 0, 'nothing reaches the console as an error', errors.join(' | '));
+  await context.close();
+}
+
+if (args.includes('--story')) {
+  try {
+    await storyRun();
+  } catch (e) {
+    check(false, 'the story run ran to its end', e.stack || String(e));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
 }
 
 try {
@@ -119,7 +274,6 @@ try {
   }
 
   // 2. A phone in landscape: touch alone.
-  const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const context = await browser.newContext(phone);
   let page = await context.newPage();
   const errors = [];

@@ -4,6 +4,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/render/Graphics.h"
 #include "platform/ui/RectTransform.h"
+#include "state/GameDataHolder.h"
 
 #include <emscripten.h>
 
@@ -33,6 +34,9 @@ EMSCRIPTEN_KEEPALIVE const char* halvik_ui_rect(const char* name) {
   }
   return text;
 }
+
+// The current hero's gold.
+EMSCRIPTEN_KEEPALIVE double halvik_gold() { return double(halvik::GameDataHolder::instance.GetCurrentHero().gold); }
 
 // 1 while an event runs (dialogue, a teleport), else 0.
 EMSCRIPTEN_KEEPALIVE int halvik_event_running() { return halvik::DialogueHandler::IS_RUNNING ? 1 : 0; }

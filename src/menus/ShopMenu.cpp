@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/OnScreenControls.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/FieldTable.h"
 #include "state/GameDataHolder.h"
@@ -37,6 +38,10 @@ bool ShopMenu::HandleMessage(std::string_view name, const MessageArg& arg) {
 
 void ShopMenu::OnEnable() {
   Active = true;
+  // The hero holds still while the shop is open; on a phone the joystick and buttons would
+  // only cover its Buy, Cancel and Close.
+  controlsWereHidden_ = OnScreenControls::IsHidden();
+  OnScreenControls::SetHidden(true);
   openedAt_ = Time::frameCount;
   RefreshItems();
 }
@@ -45,6 +50,7 @@ void ShopMenu::OnDisable() {
   SetConfirmShown(false);
   menus::SetText(itemDescription.get(), "");
   Active = false;
+  OnScreenControls::SetHidden(controlsWereHidden_);
 }
 
 void ShopMenu::Update() {

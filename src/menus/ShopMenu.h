@@ -3,7 +3,7 @@
 // shows a ware's description with confirm and cancel buttons when one is picked, and on
 // confirmation takes the gold and adds the items to the current hero's inventory. A purchase
 // the inventory has no room for keeps the gold and says so. While it is open the hero holds
-// still and the pause input is ignored (`Active`).
+// still and the pause input is ignored (`Active`), and the on-screen controls are hidden.
 //
 // Data fields:
 //   "buttonRoots"       [{"entity": path}, ...] one button per ware line, bound to BuyItem(i)
@@ -72,6 +72,7 @@ class ShopMenu : public Component {
 
   int openedAt_ = -1;  // the frame the shop opened on
   RoutineHandle refresh_;
+  bool controlsWereHidden_ = false;
 };
 
 inline const bool kShopMenuResetRegistered = RegisterReset([] {

@@ -1,6 +1,7 @@
 // The shop: shopkeepers opening it with their wares, the ware lines, picking, buying (and
 // refusing when gold or room is lacking), cancelling and closing.
 #include "MenuTestSupport.h"
+#include "platform/input/OnScreenControls.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "menus/CameraUI.h"
 #include "menus/ShopKeep.h"
@@ -141,6 +142,18 @@ TEST_F(ShopTest, ClosingClearsActiveAndTheSelectionShown) {
   EXPECT_FALSE(shop->Find("Confirm")->activeSelf());
   EXPECT_FALSE(shop->Find("Cancel")->activeSelf());
   EXPECT_EQ(Text(shop, "Description"), "");
+}
+
+// On a phone the joystick and buttons would cover Buy, Cancel and Close while the hero holds
+// still anyway; they are back once the shop closes.
+TEST_F(ShopTest, TheOnScreenControlsHideWhileTheShopIsOpen) {
+  Input::SetMobile(true);
+  ASSERT_TRUE(OnScreenControls::IsShown());
+  Open(kWares);
+  EXPECT_FALSE(OnScreenControls::IsShown());
+  Press(shop->Find("Close"));
+  EXPECT_TRUE(OnScreenControls::IsShown());
+  Input::SetMobile(false);
 }
 
 TEST_F(ShopTest, AShopkeeperWaitsFifteenSecondsAndOnlyOpensForThePlayer) {
