@@ -68,11 +68,15 @@ try {
     await page.waitForTimeout(125);
   }
   const ms = (await page.evaluate(() => window.halvik.frameMs)).sort((a, b) => a - b);
+  const played = (Date.now() - start) / 1000;
   const left = await page.evaluate(() => window.halvik.log.filter((l) => l.includes('Scene loaded: ')).pop() || '');
   const under = 100 * ms.filter((v) => v < 1000 / 60).length / ms.length;
   const p99 = ms[Math.min(ms.length - 1, Math.floor(ms.length * 0.99))];
+  // The browser calls a frame only when its (here software) GL has drawn the last one, so the
+  // frames shown per second are printed too: a few slow frames weigh more among fewer.
   figure('frames', `${under.toFixed(2)} % under 16.7 ms of ${ms.length} (99th percentile ${p99.toFixed(2)} ms, median ` +
-    `${ms[ms.length >> 1].toFixed(2)} ms, ${scene}, CPU 4x throttled)`, under >= 99, '>= 99 %');
+    `${ms[ms.length >> 1].toFixed(2)} ms, ${(ms.length / played).toFixed(1)} frames a second, ${scene}, CPU 4x throttled)`,
+    under >= 99, '>= 99 %');
   if (!left.endsWith(`Scene loaded: ${scene}`)) figure('area', `the hero left ${scene}: ${left}`, false, `play stays in ${scene}`);
 } finally {
   await browser.close();
