@@ -72,9 +72,29 @@ TEST_F(StoryTest, PuttingOutTheFourFlamesOpensTheTemple) {
   Place(r0, 0, "HalvikForest", 2.5, 3);
   Hero(r0)["level"] = 6;  // a steady hand: the test does not dodge
   WriteSlot(r0);
-  // There and back and there again: a flame jumped over on one pass is met on the next.
-  std::string script = Player(2, 140, true, false, {{0, 1}, {40, -1}, {80, 1}}) +
-                       "on \"DialogueFlash\" +0.1 screenshot " + (dir_ / "fireout.png").string() + "\n" +
+  // East in short steps, sword swinging, jumping once the first flame is out; at the temple
+  // door back west for 20 seconds for a flame jumped over, then east again and through the door.
+  std::string script = Every(2, 140, 0.2, "type x") +
+                       "at 2 press Fire1\n"
+                       "at 2 repeat 0.8 axis Horizontal 1\n"
+                       "at 2.4 repeat 0.8 axis Horizontal 0\n"
+                       "on \"FlameEnemy defeated\" +0.1 repeat 1.6 press Jump\n"
+                       "after 0.35 repeat 1.6 release Jump\n"
+                       "on \"Exit \\\"ExitDoor\\\": Temple of Zeth\" stop axis Horizontal 1\n"
+                       "after 0 stop axis Horizontal 0\n"
+                       "after 0 repeat 0.8 axis Horizontal -1\n"
+                       "after 0.4 repeat 0.8 axis Horizontal 0\n"
+                       "after 20 stop axis Horizontal -1\n"
+                       "after 0 stop axis Horizontal 0\n"
+                       "after 0 repeat 0.8 axis Horizontal 1\n"
+                       "after 0.4 repeat 0.8 axis Horizontal 0\n"
+                       "on \"Exit \\\"ExitDoor\\\": Temple of Zeth\" stop axis Horizontal 1\n"
+                       "after 0 stop axis Horizontal 0\n"
+                       "after 0 axis Horizontal 0\n"
+                       "after 0 stop press Jump\n"
+                       "after 0 stop release Jump\n"
+                       "after 0.4 release Jump\n"
+                       "after 0.2 tap Submit\n"
                        "on \"Scene loaded: HalvikTemple1\" +4 quit\n";
   Played r = Play(script, 150);
   EXPECT_EQ(r.status, 0) << r.log;

@@ -3,6 +3,7 @@
 #include "MenuTestSupport.h"
 #include "platform/input/OnScreenControls.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "menus/CameraUI.h"
 #include "menus/ShopKeep.h"
 #include "menus/ShopMenu.h"
@@ -173,6 +174,38 @@ TEST_F(ShopTest, AShopkeeperWaitsFifteenSecondsAndOnlyOpensForThePlayer) {
   StepSeconds(5.1f);
   keep->OnTriggerEnter2D(*playerCollider);
   EXPECT_TRUE(shop->activeSelf());
+}
+
+// The hero can still walk (and jump) while the shop is open: once off the counter the shop is
+// no longer there to buy from.
+TEST_F(ShopTest, WalkingOutOfTheShopkeepersTriggerClosesTheShopItOpened) {
+  Entity* keeper = Make("ShopKeeper");
+  Entity* hero = Engine::CreateEntity("Hero");
+  hero->tag = "Player";
+  hero->transform().SetPosition({-0.5f, 1, 0});  // on the counter, beside the shopkeeper
+  hero->AddComponent<BoxCollider2D>()->size = {0.6f, 1.4f};
+  auto* body = hero->AddComponent<Rigidbody2D>();
+  body->SetGravityScale(0);
+  Step(2, Time::fixedDeltaTime);
+  ASSERT_TRUE(ShopMenu::Active);
+  ASSERT_TRUE(shop->activeSelf());
+  body->SetVelocity({-1, 0});  // out of the trigger after 1.8 s
+  StepSeconds(1);
+  EXPECT_TRUE(ShopMenu::Active);
+  StepSeconds(1.5f);
+  EXPECT_FALSE(ShopMenu::Active);
+  EXPECT_FALSE(shop->activeSelf());
+  EXPECT_TRUE(Log::Contains("Shop closed: the hero walked away"));
+  // Another shopkeeper's shop stays open when the hero leaves the first one's trigger.
+  body->SetVelocity({0, 0});
+  StepSeconds(20);
+  hero->transform().SetPosition({-0.5f, 1, 0});
+  Step(2, Time::fixedDeltaTime);
+  ASSERT_TRUE(ShopMenu::Active);
+  MakeKeeper({{u'8', 1, 500}})->OnTriggerEnter2D(*playerCollider);
+  keeper->GetComponent<ShopKeep>()->OnTriggerExit2D(*hero->GetComponent<BoxCollider2D>());
+  EXPECT_TRUE(ShopMenu::Active);
+  EXPECT_EQ(Line(0), "Elixer x 1: $500");
 }
 
 TEST_F(ShopTest, ASecondShopkeeperShowsItsOwnWaresAtOnce) {

@@ -326,6 +326,74 @@ TEST_F(MovementPrefabTest, JumpClearsThreeTilesAndWalkingIsQuick) {
   EXPECT_EQ(Layers::Name(pm->colliderSideScroll->entity().layer), "Player");
 }
 
+// Holding towards a wall presses the hero into it with the whole walking force: that must not
+// hold the hero up the wall or shorten a jump beside it.
+TEST_F(MovementPrefabTest, HoldingTowardsAWallNeitherClingsNorShortensTheJump) {
+  struct Case {
+    const char* what;
+    float height;  // of the block at x 1..11
+    Vec2 start;    // the hero's feet
+    bool jump;
+    float top;     // where the hero ends up
+  };
+  for (Case c : {Case{"jump from the foot of a block", 3, {0.6f, 0}, true, 3},
+                 Case{"jump a step away from it", 3, {-0.2f, 0}, true, 3},
+                 Case{"fall down a tall wall", 12, {0.6f, 6}, false, 0}}) {
+    Engine::Reset();
+    SetUp();
+    MakeFloor();
+    MakeBlock({6, c.height / 2}, {10, c.height});
+    Entity* player = Prefabs::Instantiate("Player", Vec3(c.start.x, c.start.y, 0));
+    ASSERT_NE(player, nullptr);
+    auto* rigid = player->GetComponent<Rigidbody2D>();
+    Physics(2);
+    Input::ScriptAxis("Horizontal", 1);
+    Input::ScriptButton("Jump", c.jump);
+    float fastestFall = 0;
+    for (int i = 0; i < 40; ++i) {
+      Physics();
+      fastestFall = std::max(fastestFall, -rigid->velocity().y);
+    }
+    Input::ScriptButton("Jump", false);
+    Physics(60);
+    EXPECT_NEAR(rigid->position().y, c.top, 0.05f) << c.what;
+    // Down the wall it falls as freely as anywhere else (gravity 6 over 6 units).
+    if (!c.jump) EXPECT_GT(fastestFall, 0.95f * std::sqrt(2 * 9.81f * 6 * c.start.y)) << c.what;
+  }
+}
+
+// Walking into an edge from beside or below it (a thin ledge of tile boxes, a block, a
+// column), from many heights: the hero ends on the ground or on top, never held still in the
+// air against the edge.
+TEST_F(MovementPrefabTest, NoEdgeHoldsTheHeroInTheAir) {
+  struct Shape {
+    const char* what;
+    void (*make)();
+    float left, right;  // its sides
+  };
+  const Shape shapes[] = {
+      {"ledge", [] { for (int i = 20; i < 25; ++i) MakeBlock({i + 0.5f, 6 - 0.15625f}, {1, 0.3125f}); }, 20, 25},
+      {"block", [] { MakeBlock({22.5f, 4.5f}, {5, 3}); }, 20, 25},
+      {"column", [] { MakeBlock({20.5f, 3}, {1, 6}); }, 20, 21}};
+  for (const Shape& shape : shapes)
+    for (float dir : {1.0f, -1.0f})
+      for (float y = 4.0f; y < 7.0f; y += 0.1f)
+        for (float dx : {0.25f, 0.33f, 0.41f}) {
+          Engine::Reset();
+          SetUp();
+          MakeFloor();
+          shape.make();
+          const float x = (dir > 0 ? shape.left : shape.right) - dir * dx;
+          auto* rigid = Prefabs::Instantiate("Player", Vec3(x, y, 0))->GetComponent<Rigidbody2D>();
+          Input::ScriptAxis("Horizontal", dir);
+          Physics(100);
+          const Vec2 p = rigid->position();
+          const bool grounded = bool(Physics2D::Raycast(p, {0, -1}, 0.2f, Layers::Mask({"Default", "Enemy"})));
+          EXPECT_TRUE(grounded || glm::length(rigid->velocity()) > 0.05f)
+              << shape.what << " walking " << dir << " from " << x << "," << y << ": held at " << p.x << "," << p.y;
+        }
+}
+
 }  // namespace
 }  // namespace halvik::test
 

@@ -37,9 +37,13 @@ void CapsuleCollider2D::BuildShapes(std::vector<ColliderShape>& out) const {
     if (half <= 0) break;  // as wide as long: one circle
   }
   if (half > 0) {
+    // The straight part, a hair narrower than the ends: its corners, where it meets them, lie
+    // inside the round ends. Flush with them, a ledge's corner could rest on the seam (the
+    // part's end face) and hold the capsule up against the ledge's side.
+    const float w = r - std::min(SEAM_INSET, r * 0.25f);
     ColliderShape box;
-    box.points = {offset - axis * half - side * r, offset - axis * half + side * r, offset + axis * half + side * r,
-                  offset + axis * half - side * r};
+    box.points = {offset - axis * half - side * w, offset - axis * half + side * w, offset + axis * half + side * w,
+                  offset + axis * half - side * w};
     out.push_back(std::move(box));
   }
 }

@@ -18,6 +18,7 @@ void Collider2D::Fields(FieldTable<Collider2D>& t) {
   t.Add("friction", &Collider2D::friction);      // float, default 0.4
   t.Add("bounciness", &Collider2D::bounciness);  // float 0..1, default 0
   t.Add("density", &Collider2D::density);        // float, default 1
+  t.Add("sideFriction", &Collider2D::sideFriction);  // bool, default true
 }
 
 void Collider2D::ShapeKey(Key& key) const {

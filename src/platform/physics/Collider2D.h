@@ -46,6 +46,12 @@ class Collider2D : public Component {
   float friction = 0.4f;    // Coulomb friction, default 0.4
   float bounciness = 0;     // restitution 0..1, default 0
   float density = 1;        // weighs the centre of mass; the body's mass is its own setting
+  // False: friction acts only where the collider stands on something (the contact pushes it
+  // up, within FOOTING_DEGREES of straight up); along walls, corners, ceilings and the sides
+  // of other bodies it slides. A walker pushed into a wall by its own force then neither
+  // clings to it nor loses its jump to it. Default true.
+  bool sideFriction = true;
+  static constexpr float FOOTING_DEGREES = 5.0f;
 
   static void Fields(FieldTable<Collider2D>& t);
 

@@ -57,6 +57,7 @@ class Listener : public b2ContactListener {
  public:
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
+  void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 };
 
 class Filter : public b2ContactFilter {
@@ -122,6 +123,22 @@ void Listener::BeginContact(b2Contact* contact) {
     e.velocityB = V(fb->GetBody()->GetLinearVelocity());
   }
   S().events.push_back(std::move(e));
+}
+
+void Listener::PreSolve(b2Contact* contact, const b2Manifold*) {
+  const Collider2D* a = PhysicsWorld::ColliderOf(contact->GetFixtureA());
+  const Collider2D* b = PhysicsWorld::ColliderOf(contact->GetFixtureB());
+  const bool slideA = a && !a->sideFriction, slideB = b && !b->sideFriction;
+  if (!slideA && !slideB) return;
+  b2WorldManifold wm;
+  contact->GetWorldManifold(&wm);  // the normal points from A to B
+  const float footing = std::cos(glm::radians(Collider2D::FOOTING_DEGREES));
+  const bool side = (slideA && -wm.normal.y < footing) || (slideB && wm.normal.y < footing);
+  // The override lasts until changed: footing gets the mixed friction back.
+  if (side)
+    contact->SetFriction(0);
+  else
+    contact->ResetFriction();
 }
 
 void Listener::EndContact(b2Contact* contact) {

@@ -83,6 +83,45 @@ TEST_F(BodyTest, FallingBoxRestsOnStaticGround) {
   EXPECT_NEAR(Body(b)->velocity().y, 0, 1e-3f);
 }
 
+// A body pushed into a wall by a steady force while it falls: side friction holds it up the
+// wall; without it the body falls as if the wall were not there. On the floor both stop.
+TEST_F(BodyTest, WithoutSideFrictionAPushedBodySlidesDownWallsButStillStopsOnTheFloor) {
+  struct Case {
+    bool sideFriction;
+    float wallFriction;
+    bool clings;
+  };
+  for (Case c : {Case{true, 0.4f, true}, Case{false, 0.4f, false}, Case{false, 1.0f, false}}) {
+    Engine::Reset();
+    RegisterPhysicsComponents();
+    Box("floor", {0, -0.5f}, {40, 1}, false);
+    Entity* wall = Box("wall", {1.5f, 10}, {1, 20}, false);
+    wall->GetComponent<BoxCollider2D>()->friction = c.wallFriction;
+    Entity* e = Box("b", {0.49f, 8}, {1, 1}, true);
+    e->GetComponent<BoxCollider2D>()->sideFriction = c.sideFriction;
+    Rigidbody2D* rb = Body(e);
+    rb->SetFreezeRotation(true);
+    rb->SetMass(1.7f);
+    rb->SetGravityScale(6);
+    const int steps = 15;
+    for (int i = 0; i < steps; ++i) {
+      rb->AddForce({120, 0});
+      Steps(1);
+    }
+    const float freeFall = 9.81f * 6 * Time::fixedDeltaTime * steps;
+    if (c.clings)
+      EXPECT_GT(rb->velocity().y, -0.8f * freeFall) << c.wallFriction;
+    else
+      EXPECT_NEAR(rb->velocity().y, -freeFall, 0.02f * freeFall) << c.wallFriction;
+    // Landed and pushed away from the wall, then let go: the footing's friction stops it.
+    Steps(60);
+    rb->SetVelocity({-5, 0});
+    Steps(25);
+    EXPECT_NEAR(rb->velocity().x, 0, 1e-3f) << c.sideFriction;
+    EXPECT_NEAR(e->transform().position().y, 0.5f, 0.03f) << c.sideFriction;
+  }
+}
+
 TEST_F(BodyTest, KinematicIgnoresGravityAndMovePositionArrivesInOneStep) {
   Entity* k = Box("k", {0, 0}, {1, 1}, true);
   Body(k)->SetBodyType(RigidbodyType2D::Kinematic);
