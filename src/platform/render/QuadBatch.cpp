@@ -75,10 +75,27 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
     // scale draw from a copy enlarged that much, and an opaque picture without blending.
     const float sw = std::abs(t[1].x - t[0].x), sh = std::abs(t[0].y - t[3].y);
     const float kx = (x1 - x0) / sw, ky = (y1 - y0) / sh;
+    // From a copy made at the size drawn, tint included: SDL's general blitter, which tints,
+    // blends and scales pixel by pixel, is several times slower than a plain copy or blend.
+    auto madeToSize = [&] {
+      const float rx0 = std::round(x0), rx1 = std::round(x1), ry0 = std::round(y0), ry1 = std::round(y1);
+      const glm::ivec4 src(int(t[0].x), int(t[3].y), int(sw), int(sh));
+      SDL_Texture* made = StretchedPictures::Find(texture, src, glm::ivec2(int(rx1 - rx0), int(ry1 - ry0)), colors[0]);
+      if (!made) return false;
+      stretched = true;
+      x0 = rx0, x1 = rx1, y0 = ry0, y1 = ry1;
+      use = made;
+      size = glm::vec2(Graphics::TextureSize(made));
+      t[0] = {0, size.y}, t[1] = size, t[2] = {size.x, 0}, t[3] = {0, 0};
+      return true;
+    };
     const bool whole = texture && kx == ky && kx >= 1 && kx <= 8 && kx == float(int(kx)) && sw == float(int(sw)) &&
                        sh == float(int(sh));
+    const bool tinted = !Same(colors[0], SDL_Color{255, 255, 255, 255});
     SDL_Texture* variant = nullptr;
-    if (whole && copies) {
+    // Tinted or translucent at a whole-number scale: the tinted copy once it is made, till
+    // then the enlarged one, tinted by SDL.
+    if (whole && copies && !(tinted && !flipX && !flipY && madeToSize())) {
       const glm::ivec4 src(int(std::min(t[0].x, t[1].x)), int(std::min(t[0].y, t[3].y)), int(sw), int(sh));
       const bool opaque = colors[0].a == 255 && Graphics::IsOpaque(texture, src);
       variant = Graphics::TextureVariant(texture, int(kx), opaque, flipX, flipY);
@@ -93,19 +110,10 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
         if (flipX) v.x = picture.x - v.x;
         if (flipY) v.y = picture.y - v.y;
       }
-    } else if (flipX || flipY) {
+    } else if (!stretched && (flipX || flipY)) {
       rect = false;
-    } else if (copies && texture && sw == float(int(sw)) && sh == float(int(sh))) {
-      // Stretched by an odd amount: from a copy made at the size drawn, tint included.
-      const float rx0 = std::round(x0), rx1 = std::round(x1), ry0 = std::round(y0), ry1 = std::round(y1);
-      const glm::ivec4 src(int(t[0].x), int(t[3].y), int(sw), int(sh));
-      if (SDL_Texture* made = StretchedPictures::Find(texture, src, glm::ivec2(int(rx1 - rx0), int(ry1 - ry0)), colors[0])) {
-        stretched = true;
-        x0 = rx0, x1 = rx1, y0 = ry0, y1 = ry1;
-        use = made;
-        size = glm::vec2(Graphics::TextureSize(made));
-        t[0] = {0, size.y}, t[1] = size, t[2] = {size.x, 0}, t[3] = {0, 0};
-      }
+    } else if (copies && !stretched && texture && sw == float(int(sw)) && sh == float(int(sh))) {
+      madeToSize();  // stretched by an odd amount
     }
   }
   if (rect) {

@@ -1,12 +1,15 @@
 #pragma once
-// Parts of pictures drawn stretched by an odd amount (the middles of sliced panels, bars) go
-// through SDL's general scaler, which tints and blends pixel by pixel several times slower
-// than an unscaled copy. A part drawn at the same size and tint in the last two frames, both
-// of them drawn and shown, is made once at that size with the tint applied, and copied
-// unscaled from then on; what goes unused for a few seconds is freed. A screen that stands
-// still (a menu) is not drawn again, so it gets no copies.
+// Parts of pictures drawn stretched by an odd amount (the middles of sliced panels, bars), or
+// tinted or translucent at any scale, go through SDL's general blitter, which tints, scales and
+// blends pixel by pixel several times slower than an unscaled copy or a plain blend. A part
+// drawn at the same size and tint in the last two frames, both of them drawn and shown, is made
+// once at that size with the tint applied, and copied unscaled from then on; what goes unused
+// for a few seconds is freed. A screen that stands still (a menu) is not drawn again, so it
+// gets no copies.
 #include <SDL_render.h>
 #include <glm/glm.hpp>
+
+#include <cstdint>
 
 namespace halvik {
 

@@ -26,13 +26,18 @@ constexpr size_t kMaxTextures = 768;
 constexpr int64_t kMaxPixels = 1 << 20;  // 4 MB of pictures
 constexpr int64_t kUnusedFrames = 600;
 
+constexpr uint32_t kWhite = 0xffffffff;
+
 struct TextKey {
   TTF_Font* font;
   std::string text;
+  uint32_t tint = kWhite;  // RGBA: the text made in that colour
   bool operator==(const TextKey&) const = default;
 };
 struct TextKeyHash {
-  size_t operator()(const TextKey& k) const { return std::hash<std::string>()(k.text) ^ (size_t(k.font) * 31); }
+  size_t operator()(const TextKey& k) const {
+    return std::hash<std::string>()(k.text) ^ (size_t(k.font) * 31) ^ (size_t(k.tint) * 0x9e3779b97f4a7c15ull);
+  }
 };
 struct CachedText {
   SDL_Texture* texture = nullptr;
@@ -153,7 +158,7 @@ glm::ivec2 Fonts::Measure(TTF_Font* font, std::string_view text) {
 int Fonts::LineSkip(TTF_Font* font) { return font ? TTF_FontLineSkip(font) : 0; }
 int Fonts::Height(TTF_Font* font) { return font ? TTF_FontHeight(font) : 0; }
 
-SDL_Texture* Fonts::Texture(TTF_Font* font, std::string_view text, glm::ivec2* size) {
+SDL_Texture* Fonts::Texture(TTF_Font* font, std::string_view text, glm::ivec2* size, SDL_Color* tint) {
   State& s = S();
   SDL_Renderer* renderer = Graphics::Renderer();
   if (!font || text.empty() || !renderer) return nullptr;
@@ -162,17 +167,47 @@ SDL_Texture* Fonts::Texture(TTF_Font* font, std::string_view text, glm::ivec2* s
     s.generation = Graphics::Generation();
   }
   const int64_t now = Time::frameCount;
-  TextKey key{font, std::string(text)};
+  const uint32_t rgba = tint ? uint32_t(tint->r) << 24 | uint32_t(tint->g) << 16 | uint32_t(tint->b) << 8 | tint->a : kWhite;
+  TextKey key{font, std::string(text), rgba};
   if (auto it = s.texts.find(key); it != s.texts.end()) {
     s.ages.splice(s.ages.begin(), s.ages, it->second.age);
+    const bool steady = it->second.lastUsed >= now - 1;
     it->second.lastUsed = now;
     if (now % 60 == 0) Evict(s, now, 0);
-    if (size) *size = it->second.size;
-    return it->second.texture;
+    if (rgba == kWhite || it->second.texture) {
+      if (rgba != kWhite) *tint = SDL_Color{255, 255, 255, 255};
+      if (size) *size = it->second.size;
+      return it->second.texture;
+    }
+    if (!steady) return Texture(font, text, size);
+    // Asked in this colour last frame too: made in it now.
+    s.ages.erase(it->second.age);
+    s.texts.erase(it);
+  } else if (rgba != kWhite) {
+    // A colour that may change every frame (a fading text) is only noted the first time; the
+    // white text is tinted by SDL meanwhile.
+    s.ages.push_front(key);
+    s.texts[key] = CachedText{nullptr, {0, 0}, s.ages.begin(), now};
+    return Texture(font, text, size);
   }
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (surface && rgba != kWhite && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = argb;
+  }
   SDL_Texture* texture = nullptr;
   glm::ivec2 dims{0};
+  if (surface && rgba != kWhite) {
+    // White text tinted as SDL's colour and alpha modulation would, but once: a plain blend
+    // of the result costs a fraction of a modulated one.
+    const uint32_t ta = rgba & 0xff, colour = rgba >> 8;
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) row[x] = ((row[x] >> 24) * ta / 255) << 24 | colour;
+    }
+    *tint = SDL_Color{255, 255, 255, 255};
+  }
   if (surface) {
     texture = SDL_CreateTextureFromSurface(renderer, surface);
     dims = {surface->w, surface->h};

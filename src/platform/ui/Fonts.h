@@ -10,6 +10,7 @@
 
 typedef struct _TTF_Font TTF_Font;
 struct SDL_Texture;
+struct SDL_Color;
 
 namespace halvik {
 
@@ -25,7 +26,11 @@ class Fonts {
   static int LineSkip(TTF_Font* font);
   static int Height(TTF_Font* font);
   // White text on transparent, cached; tint it with the texture colour. Null without a renderer.
-  static SDL_Texture* Texture(TTF_Font* font, std::string_view text, glm::ivec2* size = nullptr);
+  // With a `tint` that was asked for the same text the frame before as well, the text made in
+  // that colour instead, and `tint` becomes white: a steady colour is drawn without SDL's
+  // slow modulation.
+  static SDL_Texture* Texture(TTF_Font* font, std::string_view text, glm::ivec2* size = nullptr,
+                              SDL_Color* tint = nullptr);
 
   static size_t CachedTextures();
   static int64_t CachedPixels();  // of those textures, held to a budget

@@ -119,7 +119,7 @@ void Label::Draw(UIDrawContext& ctx) {
         TTF_Font*& font = fonts[r.style & 3];
         if (!font) font = Fonts::Get(settings_.font, r.style, settings_.pixelSize);
         glm::ivec2 ts{0};
-        tex = Fonts::Texture(font, whole, &ts);
+        tex = Fonts::Texture(font, whole, &ts, &sc);
         if (!tex) continue;
         int w = part.size() == whole.size() ? ts.x : std::min(ts.x, Fonts::Measure(font, part).x);
         src = {0, 0, w, ts.y};

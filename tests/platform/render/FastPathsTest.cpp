@@ -6,6 +6,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/QuadBatch.h"
+#include "platform/render/StretchedPictures.h"
 #include "support/EngineTest.h"
 
 #include <SDL.h>
@@ -70,6 +71,33 @@ TEST_F(FastPathsTest, AnOpaquePictureIsCopiedFromACopyInTheScreensFormat) {
       for (int x = 0; x < 16 * scale; ++x)
         ASSERT_EQ(screen[size_t(100 + y) * 1280 + size_t(100 * scale + x)], PictureRgb(picture, 16 + x / scale, y / scale))
             << "scale " << scale << " at " << x << "," << y;
+  }
+}
+
+TEST_F(FastPathsTest, ATintedOrTranslucentPictureIsDrawnFromACopyMadeWithItsTintAndLooksTheSame) {
+  SDL_Texture* sheet = Graphics::LoadPaddedTexture("sprites/quads.png");  // 16 x 16, four colours
+  ASSERT_NE(sheet, nullptr);
+  struct Case {
+    SDL_Color tint;
+    float scale;
+  } cases[] = {{{255, 154, 122, 255}, 8}, {{255, 255, 255, 153}, 8}, {{0, 0, 0, 153}, 5}, {{120, 200, 90, 200}, 6.5f}};
+  for (const Case& c : cases) {
+    std::vector<uint32_t> first;
+    for (int frame = 0; frame < 3; ++frame) {
+      Graphics::Clear(SDL_Color{40, 90, 160, 255});
+      QuadBatch batch;
+      batch.AddRect(sheet, SDL_Rect{0, 0, 16, 16}, SDL_FRect{200, 100, 16 * c.scale, 16 * c.scale}, c.tint);
+      batch.Flush();
+      const std::vector<uint32_t> seen = Screen();
+      if (frame == 0) first = seen;  // tinted by SDL as it draws
+      for (size_t i = 0; i < seen.size() && frame > 0; ++i)
+        for (int shift : {0, 8, 16})  // SDL's plain blend rounds a little differently
+          ASSERT_LE(std::abs(int((seen[i] >> shift) & 0xff) - int((first[i] >> shift) & 0xff)), 4)
+              << "scale " << c.scale << " frame " << frame << " pixel " << i % 1280 << "," << i / 1280;
+      Graphics::Present();
+    }
+    EXPECT_GT(StretchedPictures::HeldPixels(), 0) << "scale " << c.scale;  // drawn from the tinted copy
+    StretchedPictures::Clear();
   }
 }
 

@@ -3,6 +3,8 @@
 #include "platform/ui/RichText.h"
 #include "UIFixture.h"
 
+#include <SDL.h>
+
 namespace halvik {
 namespace {
 
@@ -178,6 +180,49 @@ TEST_F(RichTextTest, TypedTextKeepsTheTextCacheWithinItsBudget) {
   Fonts::Texture(font, "Gold 0000021");
   EXPECT_EQ(Fonts::CachedTextures(), kept);  // what was drawn last is still there
   EXPECT_GT(size.x, 0);
+}
+
+// The screen's pixels in a rectangle, 0xRRGGBB.
+std::vector<uint32_t> ScreenPart(SDL_Rect r) {
+  Graphics::DrawPending();
+  std::vector<uint32_t> px(size_t(r.w) * size_t(r.h));
+  SDL_RenderReadPixels(Graphics::Renderer(), &r, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4);
+  for (uint32_t& p : px) p &= 0xffffff;
+  return px;
+}
+
+TEST_F(RichTextTest, ATextInASteadyColourIsDrawnFromACopyMadeInItAndLooksTheSame) {
+  Canvas* canvas = MakeCanvas();
+  auto* back = MakeRect(&canvas->entity(), "Back", Vec2(0), Vec2(0), Vec2(0), Vec2(0, 0), Vec2(500, 200));
+  back->entity().AddComponent<Image>()->color = Color(0.3f, 0.5f, 0.7f, 1);
+  auto* rt = MakeRect(&canvas->entity(), "Text", Vec2(0), Vec2(0), Vec2(0), Vec2(10, 10), Vec2(480, 100));
+  auto* label = rt->entity().AddComponent<Label>();
+  label->text = "<color=yellow>Gold</color> 0000020";
+  label->color = Color(1, 0.6f, 0.5f, 0.9f);
+  label->fontSize = 40;
+  label->shadow = true;
+  const SDL_Rect part{0, 720 - 200, 500, 200};
+  Step();
+  const std::vector<uint32_t> tinted = ScreenPart(part);  // white texts tinted by SDL
+  const int64_t white = Fonts::CachedPixels();
+  Step(2);
+  EXPECT_GT(Fonts::CachedPixels(), white);  // made in their colours: the shadow, yellow, the label's
+  const std::vector<uint32_t> made = ScreenPart(part);
+  int changed = 0;
+  for (size_t i = 0; i < made.size(); ++i) {
+    changed += made[i] != tinted[i];
+    for (int shift : {0, 8, 16})  // SDL's plain blend rounds a little differently
+      ASSERT_LE(std::abs(int((made[i] >> shift) & 0xff) - int((tinted[i] >> shift) & 0xff)), 4) << "pixel " << i;
+  }
+  EXPECT_LT(changed, int(made.size()) / 20);
+
+  // A colour that changes every frame, a fading text: tinted by SDL, no copy made for each.
+  const int64_t steady = Fonts::CachedPixels();
+  for (int i = 0; i < 30; ++i) {
+    label->color.a = 0.9f - 0.02f * float(i);
+    Step();
+  }
+  EXPECT_EQ(Fonts::CachedPixels(), steady);
 }
 
 TEST_F(RichTextTest, TextsNotDrawnForTenSecondsAreFreedAndMadeAgainWhenShown) {
