@@ -78,7 +78,9 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
     // From a copy made at the size drawn, tint included: SDL's general blitter, which tints,
     // blends and scales pixel by pixel, is several times slower than a plain copy or blend.
     auto madeToSize = [&] {
-      const float rx0 = std::round(x0), rx1 = std::round(x1), ry0 = std::round(y0), ry1 = std::round(y1);
+      // The pixels SDL fills copying to a rectangle: its corner and size truncated.
+      const float rx0 = std::trunc(x0), ry0 = std::trunc(y0);
+      const float rx1 = rx0 + std::trunc(x1 - x0), ry1 = ry0 + std::trunc(y1 - y0);
       const glm::ivec4 src(int(t[0].x), int(t[3].y), int(sw), int(sh));
       SDL_Texture* made = StretchedPictures::Find(texture, src, glm::ivec2(int(rx1 - rx0), int(ry1 - ry0)), colors[0]);
       if (!made) return false;
@@ -114,6 +116,17 @@ void QuadBatch::Add(SDL_Texture* texture, const glm::vec2 (&px)[4], const glm::v
       rect = false;
     } else if (copies && !stretched && texture && sw == float(int(sw)) && sh == float(int(sh))) {
       madeToSize();  // stretched by an odd amount
+    }
+    // Still to be scaled by SDL (too large a scale, or not made yet, as the sky's blocks): an
+    // opaque picture from its unblended copy in the screen's format, which SDL stretches
+    // without looking at alpha.
+    const glm::ivec4 src(int(t[0].x), int(t[3].y), int(sw), int(sh));
+    if (rect && use == texture && texture && colors[0].a == 255 && sw == float(int(sw)) && sh == float(int(sh)) &&
+        Graphics::IsOpaque(texture, src)) {
+      if (SDL_Texture* copy = Graphics::TextureVariant(texture, 1, true)) {
+        use = copy;
+        size = glm::vec2(Graphics::TextureSize(copy));
+      }
     }
   }
   if (rect) {

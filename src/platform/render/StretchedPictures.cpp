@@ -30,7 +30,7 @@ struct Entry {
   int run = 0;  // frames running it was drawn in, this one included
 };
 
-constexpr int kMinPixels = 64 * 64;         // smaller parts cost little either way
+constexpr int kMinPixels = 16 * 16;         // smaller parts cost little either way
 constexpr int64_t kBudgetPixels = 2 << 20;  // 8 MB of pictures at most
 constexpr int64_t kUnusedFrames = 180;
 
@@ -64,11 +64,13 @@ SDL_Texture* Make(SDL_Surface* picture, const Key& k) {
   auto* px = static_cast<Uint32*>(out->pixels);
   const int inPitch = picture->pitch / 4, outPitch = out->pitch / 4;
   bool opaque = true;
+  // The nearest texel to each pixel's centre, in SDL's own scaler's fixed point, so the copy
+  // shows what SDL showed scaling the picture itself.
+  const Uint32 incY = Uint32(k.src.w << 16) / Uint32(k.size.y), incX = Uint32(k.src.z << 16) / Uint32(k.size.x);
   for (int y = 0; y < k.size.y; ++y) {
-    // Nearest texel, as SDL's own scaler picks it.
-    const Uint32* row = in + (k.src.y + int(int64_t(y) * k.src.w / k.size.y)) * inPitch + k.src.x;
+    const Uint32* row = in + (k.src.y + int((incY / 2 + Uint32(y) * incY) >> 16)) * inPitch + k.src.x;
     for (int x = 0; x < k.size.x; ++x) {
-      const Uint32 c = row[int64_t(x) * k.src.z / k.size.x];
+      const Uint32 c = row[(incX / 2 + Uint32(x) * incX) >> 16];
       const Uint32 a = ((c >> 24) & 0xff) * ta / 255, r = ((c >> 16) & 0xff) * tr / 255,
                    g = ((c >> 8) & 0xff) * tg / 255, b = (c & 0xff) * tb / 255;
       opaque = opaque && a == 0xff;

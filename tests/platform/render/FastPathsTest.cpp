@@ -74,6 +74,24 @@ TEST_F(FastPathsTest, AnOpaquePictureIsCopiedFromACopyInTheScreensFormat) {
   }
 }
 
+TEST_F(FastPathsTest, AnOpaquePictureThatSDLScalesLooksAsItDidScaledWithBlending) {
+  SDL_Texture* sheet = Graphics::LoadPaddedTexture("tiles/solid.png");
+  ASSERT_NE(sheet, nullptr);
+  const SDL_Rect src{16, 0, 16, 16};
+  for (float scale : {9.0f, 2.37f}) {  // beyond the enlarged copies, and an odd one not made yet
+    const SDL_FRect dst{101, 99, 16 * scale, 16 * scale};
+    Graphics::Clear();
+    QuadBatch batch;
+    batch.AddRect(sheet, src, dst, SDL_Color{255, 255, 255, 255});
+    batch.Flush();
+    const std::vector<uint32_t> seen = Screen();
+    Graphics::Clear();
+    Graphics::DrawPending();
+    SDL_RenderCopyF(Graphics::Renderer(), sheet, &src, &dst);  // the blended sheet itself
+    EXPECT_EQ(Screen(), seen) << "scale " << scale;
+  }
+}
+
 TEST_F(FastPathsTest, ATintedOrTranslucentPictureIsDrawnFromACopyMadeWithItsTintAndLooksTheSame) {
   SDL_Texture* sheet = Graphics::LoadPaddedTexture("sprites/quads.png");  // 16 x 16, four colours
   ASSERT_NE(sheet, nullptr);
