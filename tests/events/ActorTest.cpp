@@ -18,7 +18,6 @@
 
 #include <chrono>
 #include <thread>
-#include <nlohmann/json.hpp>
 
 namespace halvik {
 namespace {
@@ -240,8 +239,7 @@ TEST_F(ActorTest, AnimationCommandSetsEachKindOfParameter) {
   RegisterAnimComponents();
   Actor* actor = MakeActor("Dancer", {}, false);
   auto* animator = actor->entity().AddComponent<Animator>();
-  FieldContext ctx("test");
-  ReadValue(Json("test_hero"), animator->controller, ctx);
+  animator->controller = AnimatorController::Load("test_hero");
   ASSERT_TRUE(animator->controller);
   Step();
   auto anim = [](const std::string& type, const std::string& name, const std::string& value) {

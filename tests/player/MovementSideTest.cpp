@@ -9,7 +9,6 @@
 #include "menus/ShopMenu.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace halvik::test {
 namespace {
@@ -408,8 +407,7 @@ TEST_F(MovementSideTest, TheHeroShownIsTheOneThatTurnsAndAnimates) {
   Entity* corwin = Engine::CreateEntity("Corwin", player);
   auto* corwinRend = corwin->AddComponent<SpriteRenderer>();
   auto* corwinAnim = corwin->AddComponent<Animator>();
-  FieldContext ctx{"test"};
-  ReadValue(Json("MovementHero"), corwinAnim->controller, ctx);
+  corwinAnim->controller = AnimatorController::Load("MovementHero");
   // Chapter two: Corwin plays, Nessa's sprite is off.
   rend->entity().SetActive(false);
   Physics(5);

@@ -5,6 +5,7 @@
 #include "events/DialogueHandler.h"
 #include "events/RegisterEvents.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/anim/RegisterAnim.h"
 #include "platform/audio/RegisterAudio.h"
 #include "platform/core/Resources.h"
@@ -37,7 +38,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 namespace halvik::test {
 
@@ -127,8 +127,7 @@ class MovementFixture : public EngineTest {
     sprite->layer = Layer("Player");
     rend = sprite->AddComponent<SpriteRenderer>();
     anim = sprite->AddComponent<Animator>();
-    FieldContext ctx{"test"};
-    ReadValue(Json("MovementHero"), anim->controller, ctx);
+    anim->controller = AnimatorController::Load("MovementHero");
     health = p->AddComponent<PlayerHealth>();
     movement = p->AddComponent<PlayerMovement>();
     movement->colliderSideScroll = capsule;
