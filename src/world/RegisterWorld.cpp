@@ -11,6 +11,7 @@
 #include "world/PlayParticlesOnce.h"
 #include "world/ReturnToWorldMap.h"
 #include "world/SceneVars.h"
+#include "world/MusicForStory.h"
 #include "world/ShowForStory.h"
 #include "world/TeleportRegion.h"
 #include "world/TouchInstantTeleport.h"
@@ -34,6 +35,7 @@ void RegisterWorldComponents() {
   ComponentRegistry::Add<PlayAnimOnEnable>("PlayAnimOnEnable");
   ComponentRegistry::Add<PlayParticlesOnce>("PlayParticlesOnce");
   ComponentRegistry::Add<ShowForStory>("ShowForStory");
+  ComponentRegistry::Add<MusicForStory>("MusicForStory");
 }
 
 }  // namespace halvik

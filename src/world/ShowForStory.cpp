@@ -12,10 +12,12 @@ void ShowForStory::Fields(FieldTable<ShowForStory>& t) {
   t.Add("until", &ShowForStory::until);      // int, default 1000000
 }
 
-bool ShowForStory::Shown() const {
+bool ShowForStory::InRange(const std::string& varName, int from, int until) {
   const int v = VarsDB::instance.GetVarValue(varName);
   return v >= from && v < until;
 }
+
+bool ShowForStory::Shown() const { return InRange(varName, from, until); }
 
 void ShowForStory::Start() { Apply(); }
 

@@ -24,6 +24,8 @@ class ShowForStory : public Component {
   int until = 1000000;
 
   bool Shown() const;
+  // Whether the story variable lies in [from, until).
+  static bool InRange(const std::string& varName, int from, int until);
 
   void Start() override;
   void Update() override;

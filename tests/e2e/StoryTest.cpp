@@ -104,6 +104,38 @@ TEST_F(StoryTest, PuttingOutTheFourFlamesOpensTheTemple) {
   EXPECT_FALSE(r.Has("Smoke pours")) << r.log;
 }
 
+// Halvik's west road leads out to the world map only once Nessa sets out (story 3): before
+// that Tam turns her back at the gate.
+TEST_F(StoryTest, HalviksWestRoadOpensWhenNessaSetsOut) {
+  for (int story : {1, 3}) {
+    json r0 = NewRecord();
+    r0["gameVars"][STORY] = story;
+    r0["gameVars"][WORLD_TUTORIAL] = 1;
+    Place(r0, 0, "Halvik", 8.5, 3);
+    WriteSlot(r0);
+    // (People in an area pay the hero no heed in the first 2 seconds of play.)
+    Played r = Play("on \"Scene loaded: Halvik\" +2.5 axis Horizontal -1\n" + Every(1, 14, 0.2, "type x") +
+                        "at 14 quit\n",
+                    15);
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.Has("Scene loaded: WorldMap"), story >= 3) << story << r.log;
+    if (story < 3)
+      EXPECT_TRUE(r.InOrder({"Halvik_WestRoad.xml", kTalk + "\\c[2]Tam", "Scene loaded: Halvik\n"})) << r.log;
+  }
+}
+
+// Once the fire is out the woods play a calmer theme than the burning one.
+TEST_F(StoryTest, TheHealedWoodsPlayTheirOwnTheme) {
+  json r0 = NewRecord();
+  r0["gameVars"][STORY] = 2;
+  Place(r0, 0, "HalvikForest", 2.5, 3);
+  WriteSlot(r0);
+  Played r = Play("at 3 quit\n", 4);
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_TRUE(r.Has("Music: Music_Village")) << r.log;
+  EXPECT_FALSE(r.Has("Music: Music_BurningWoods")) << r.log;
+}
+
 // Chapter 1, the temple: Quake breaks the boulder, two keys open two locks, the doll is found,
 // Pip gets it back and the story moves to Corwin at Castle Valdric ("%story" 3, then 4).
 TEST_F(StoryTest, TheTempleDollEndsNessasChapterAndCorwinMeetsTheKing) {

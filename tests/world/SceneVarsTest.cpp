@@ -1,6 +1,7 @@
 // The area settings: the persistent root made once, the key counter, the no-weapons rule,
 // the music, the opening event per hero and its wait for a running event, the enemy pools.
 #include "world/BoilerRoot.h"
+#include "world/MusicForStory.h"
 #include "world/PlayMusic.h"
 #include "world/SceneVars.h"
 #include "WorldTestSupport.h"
@@ -9,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "state/VarsDB.h"
 
 namespace halvik::test {
 namespace {
@@ -241,6 +243,33 @@ TEST_F(SceneVarsTest, AreaWithoutMusicLeavesTheSongPlaying) {
   EXPECT_EQ(PlayMusic::lastSongName, "Music_WorldMap");
   EXPECT_EQ(music->lastSrcID, src);
   EXPECT_TRUE(music->srcs[size_t(src)]->isPlaying());
+}
+
+// The healed woods' theme: the area's music while the story lies in the range, from the first
+// frame and as soon as a story event moves it there; what a boss's end brings back.
+TEST_F(SceneVarsTest, MusicForStoryGivesTheAreaItsThemeWhileTheStoryLiesInRange) {
+  for (int story : {1, 3}) {
+    Engine::Reset();
+    SetUp();
+    VarsDB::instance.SetVarValue("%story", story);
+    SceneVars* area = MakeArea();
+    area->sceneMusic = AudioClip::Silent("Music_BurningWoods", 4);
+    Entity* e = Engine::CreateEntity("StoryMusic");
+    e->SetActive(false);  // woken with its fields set, as a map object is
+    auto* healed = e->AddComponent<MusicForStory>();
+    healed->from = 2;
+    healed->music = AudioClip::Silent("Music_Village", 4);
+    e->SetActive(true);
+    Step();
+    EXPECT_EQ(PlayMusic::lastSongName, story < 2 ? "Music_BurningWoods" : "Music_Village") << story;
+    EXPECT_EQ(Log::Contains("Music: Music_BurningWoods"), story < 2) << story;
+    VarsDB::instance.SetVarValue("%story", 2);  // the fire is out
+    Step();
+    EXPECT_EQ(PlayMusic::lastSongName, "Music_Village") << story;
+    area->entity().SendMessage("PlayMusic", AudioClip::Silent("Music_Boss", 4));
+    area->entity().SendMessage("PlayMusic");  // a boss's end
+    EXPECT_EQ(PlayMusic::lastSongName, "Music_Village") << story;
+  }
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ def render(name, script):
 # tools/story/story_maps.py, which checks that these match).
 POS = {
     "House_bed": (4.5, 1.0), "Halvik_pip": (54.5, 3.0), "Castle_hall": (15.5, 2.0), "Morrow_gate": (70.5, 3.0),
-    "Forest_door": (89.5, 5.0),
+    "Forest_door": (89.5, 5.0), "Halvik_west": (3.5, 3.0),
     "World_halvik": (9.5, 25.2), "World_castle": (28.5, 16.2), "World_goblin": (43.5, 29.2),
     "World_frozen": (12.5, 30.2), "World_gate": (48.5, 18.2), "World_morrow": (12.5, 9.2),
     "World_cave": (32.5, 3.2), "World_ismere": (42.5, 3.2),
@@ -267,6 +267,15 @@ def events():
         end(),
         L("later"),
         say("Tam", "The world map's out past this gate. Walk the roads, and beware:\\nthe wilds are full of beasts.", close=True),
+        end(),
+    ]
+    # The west road out to the world map: Nessa keeps to Liora until she sets out ("Nessa
+    # leaves Liora!", story 3); Tam turns her back before she reaches it.
+    ev["Halvik_WestRoad"] = [
+        when("%story", ">=", 3, ":open"),
+        say("Tam", "Not today, Nessa. The village needs you here.", close=True),
+        teleport("Halvik", *POS["Halvik_west"]),
+        L("open"),
         end(),
     ]
     ev["Halvik_Well"] = [

@@ -94,6 +94,9 @@ PLACE_MUSIC = {
     "Morrow": "Music_Morrow",
     "Ismere1": "Music_Harbour", "Ismere2": "Music_Harbour",
 }
+# The theme an area plays once its place has healed (the woods after the fire): a StoryMusic
+# object on its map from the story value that heals it.
+HEALED_MUSIC = {"HalvikForest": "Music_Village"}
 MUSIC_TOWN = MUSIC_DUNGEON = None
 MUSIC_WORLD = "Audio/Music_WorldMap"
 MUSIC_BATTLE = "Audio/Music_Battle"
@@ -345,7 +348,7 @@ g.house(7, 3, 9, windows=(2, 6)).house(27, 3, 11, windows=(3, 8), lamps=(2, 8))
 g.ledge(2, 5, 4).ledge(41, 5, 4).put(47, 3, "!").tree(54, 3).tree(62, 3, 5).tree(68, 3)
 g.put(20, 3, '"').put(50, 3, '"')
 g.arrive("4", 2, 3).at(0, 3, to_world("World_halvik"))
-g.at(4, 3, npc("tam", "Halvik_Tam"))
+g.at(4, 3, npc("tam", "Halvik_Tam")).at(1, 3, info("Halvik_WestRoad", w=1))   # the road opens at story 3
 g.at(11, 3, exit_to("Halvik_House1", "1", "Nessa's house")).arrive("1", 13, 3)
 g.at(11, 8, chest(0, "1", 2))
 g.ledge(20, 5, 5).put(19, 3, "!").at(22, 6, shop([("1", 1, 15), ("2", 1, 20), ("5", 3, 15)]))
@@ -376,6 +379,7 @@ g.arrive("1", 2, 3).at(0, 3, exit_to("Halvik", "3", "Halvik"))
 g.at(91, 5, exit_to("HalvikTemple1", "1", "Temple of Zeth")).arrive("2", 88, 5)
 for x in (8, 28, 50, 70, 86):
     g.at(x, 3, obj("embers", anchor="feet", props={"ShowForStory.until": 2}))   # the embers die with the fire
+g.at(1, 5, obj("StoryMusic", props={"MusicForStory.from": 2, "MusicForStory.music": "Audio/" + HEALED_MUSIC["HalvikForest"]}))
 area("HalvikForest", "forest", g, settings(MUSIC_DUNGEON, nessa="HalvikForest_Opening"), healed=("woods", 2))
 
 # Zeth's temple, first hall: the Quake chest, the boulder that only earth breaks, the first key,
@@ -1079,7 +1083,7 @@ def main():
     # Event positions must be arrival points of their maps.
     checks = {"House_bed": ("Halvik_House1", "1"), "Halvik_pip": ("Halvik", "2"),
               "Castle_hall": ("CastleValdric1", "1"), "Morrow_gate": ("Morrow", "2"),
-              "Forest_door": ("HalvikForest", "2")}
+              "Forest_door": ("HalvikForest", "2"), "Halvik_west": ("Halvik", "4")}
     bad = False
     for pos, key_ in checks.items():
         if story_events.POS[pos] != arrivals[key_]:
