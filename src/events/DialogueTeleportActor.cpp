@@ -23,6 +23,33 @@ const bool registered = RegisterReset([] { DialogueTeleportActor::IsTeleporting 
 WaitForSecondsNoTimeScale OneFrame() { return WaitForSecondsNoTimeScale(Time::unscaledDeltaTime); }
 }  // namespace
 
+std::shared_ptr<DialogueTeleportActor> DialogueTeleportActor::ToArea(std::string scene, Vec3 position,
+                                                                    TRANSITION_TYPE trans) {
+  auto command = std::make_shared<DialogueTeleportActor>();
+  command->sceneToMoveTo = std::move(scene);
+  command->positionToMoveTo = position;
+  command->trans = trans;
+  return command;
+}
+
+bool DialogueTeleportActor::StartAsEvent(const std::vector<std::shared_ptr<DialogueTeleportActor>>& commands,
+                                         std::string_view who) {
+  std::vector<std::shared_ptr<DialogueItem>> items;
+  for (const auto& c : commands)
+    if (c) items.push_back(c);
+  if (items.empty()) {
+    Log::Warningf("{}: no teleport to start", who);
+    return false;
+  }
+  auto* runner = Engine::FindObjectOfType<DialogueHandler>();
+  if (!runner) {
+    Log::Errorf("{}: no event runner in the scene", who);
+    return false;
+  }
+  runner->StartEvent(std::move(items));
+  return true;
+}
+
 Routine DialogueTeleportActor::Run() {
   co_await DialogueItem::Run();
   Ref<DialogueHandler> runner = handle;

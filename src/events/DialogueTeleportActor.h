@@ -3,6 +3,10 @@
 // behind a transition, places the player and records the new area in the hero's record.
 #include "events/DialogueItem.h"
 
+#include <memory>
+#include <string_view>
+#include <vector>
+
 namespace halvik {
 
 class DialogueTeleportActor : public DialogueCommand<DialogueTeleportActor> {
@@ -21,6 +25,14 @@ class DialogueTeleportActor : public DialogueCommand<DialogueTeleportActor> {
   TRANSITION_TYPE trans = TRANSITION_TYPE::Instant;
 
   DialogueTeleportActor() { breakpoint = true; }
+
+  // The command that loads `scene` and places the player at `position` there.
+  static std::shared_ptr<DialogueTeleportActor> ToArea(std::string scene, Vec3 position, TRANSITION_TYPE trans);
+  // Starts the commands (nulls skipped) as one event on the scene's runner: how exits,
+  // encounters and chapter changes change the area. False, with a log line naming `who`, when
+  // there is no command or the scene has no runner.
+  static bool StartAsEvent(const std::vector<std::shared_ptr<DialogueTeleportActor>>& commands, std::string_view who);
+
   Routine Run() override;
   void DrawEditor(EditorGui& gui) override;
   void VisitFields(EventFields& f) override;

@@ -7,19 +7,11 @@
 
 #include <fmt/format.h>
 
-#include <typeindex>
-
 namespace halvik::menus {
 
 Entity* FindPersistentRoot() {
-  const ComponentRegistry::Entry* entry = ComponentRegistry::Find("BoilerRoot");
-  if (!entry) return nullptr;
-  for (Entity* e : Engine::Entities()) {
-    if (!e || e->destroyRequested()) continue;
-    for (const auto& c : e->components())
-      if (std::type_index(typeid(*c)) == entry->type && !c->destroyRequested()) return e;
-  }
-  return nullptr;
+  const auto roots = ComponentRegistry::Instances("BoilerRoot");
+  return roots.empty() ? nullptr : &roots.front()->entity();
 }
 
 bool DestroyPersistentRoot() {

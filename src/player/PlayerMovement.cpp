@@ -18,6 +18,7 @@
 #include "player/CameraMovement.h"
 #include "player/EncounterRegions.h"
 #include "player/GameObjectPool.h"
+#include "player/HudText.h"
 #include "player/ItemMSG.h"
 #include "player/PlayerHealth.h"
 #include "state/GameDataHolder.h"
@@ -47,47 +48,7 @@ void PlayAtCamera(const AudioClipPtr& clip, const Entity& fallback) {
   AudioSource::PlayClipAtMainCamera(clip, fallback.transform().position());
 }
 
-// Components of libraries that link this one (the area settings, the HUD) are reached by
-// their registered name, so this library needs none of their code.
-std::vector<Component*> ComponentsNamed(std::string_view typeName) {
-  std::vector<Component*> out;
-  const ComponentRegistry::Entry* entry = ComponentRegistry::Find(typeName);
-  if (!entry) return out;
-  for (Entity* e : Engine::Entities()) {
-    if (!e || !e->activeInHierarchy() || e->destroyRequested()) continue;
-    for (const auto& c : e->components())
-      if (std::type_index(typeid(*c)) == entry->type && !c->destroyRequested()) out.push_back(c.get());
-  }
-  return out;
-}
-
-// Hides the HUD's area panel: the HUD's `worldMapText` becomes "".
-void ClearWorldMapText() {
-  const ComponentRegistry::Entry* entry = ComponentRegistry::Find("CameraUI");
-  if (!entry) return;
-  const FieldDef* field = entry->Field("worldMapText");
-  if (!field) return;
-  for (Component* hud : ComponentsNamed("CameraUI")) {
-    FieldContext ctx{"CameraUI.worldMapText"};
-    field->set(*hud, Json(""), ctx);
-  }
-}
-
 bool NearlyOne(float v) { return std::fabs(v - 1.0f) < 1e-4f; }
-
-// The one-command event that changes the area.
-void StartTeleportEvent(const std::string& scene, const Vec3& position, DialogueTeleportActor::TRANSITION_TYPE trans) {
-  auto* runner = Engine::FindObjectOfType<DialogueHandler>();
-  if (!runner) {
-    Log::Error("No event runner in the scene: cannot move to '" + scene + "'.");
-    return;
-  }
-  auto teleport = std::make_shared<DialogueTeleportActor>();
-  teleport->sceneToMoveTo = scene;
-  teleport->positionToMoveTo = position;
-  teleport->trans = trans;
-  runner->StartEvent(std::vector<std::shared_ptr<DialogueItem>>{teleport});
-}
 }  // namespace
 
 void PlayerMovement::Fields(FieldTable<PlayerMovement>& t) {
@@ -291,7 +252,8 @@ void PlayerMovement::SetScreenLocked(int i) {
   if (i > 0) LockScreen = true;
   if (i == 2) {
     // The area settings play the boss music (their "PlayMusic" handler).
-    auto settings = ComponentsNamed("SceneVars");
+    // The area settings live in a library built on this one: reached by name.
+    auto settings = ComponentRegistry::Instances("SceneVars", true);
     if (settings.empty())
       Log::Warning("SetScreenLocked(2): no area settings to play the boss music.");
     else
@@ -454,7 +416,8 @@ Routine PlayerMovement::RoutineNewChapter(int heroID, std::string sceneName, Vec
   hero.currentScene = sceneName;
   hero.currentPosition = {position.x, position.y};
   record.currentHero = heroID;
-  StartTeleportEvent(sceneName, position, DialogueTeleportActor::TRANSITION_TYPE::Instant);
+  DialogueTeleportActor::StartAsEvent({DialogueTeleportActor::ToArea(sceneName, position, DialogueTeleportActor::TRANSITION_TYPE::Instant)},
+                                      "Chapter change");
 }
 
 // ---------------------------------------------------------------- world map
@@ -494,7 +457,7 @@ void PlayerMovement::MovementWMap() {
     if (Entity* terrain = Engine::FindWithTag("Terrain")) tileref = terrain->GetComponent<Tilemap>();
 
   if (encounterSteps >= STEPS_TO_ENCOUNTER && EncounterRegions::HasCurrentRegion()) {
-    ClearWorldMapText();
+    SetHudWorldMapText("");  // hides the HUD's area panel
     Invoke("ToBattle", Time::deltaTime);
   }
 
@@ -556,7 +519,9 @@ void PlayerMovement::ToBattle() {
   CurrentTerrain = tile->terrainType;
   Log::Info(fmt::format("Encounter!  {},{}", encounterSteps, EnumName(CurrentTerrain)));
   encounterSteps = 0;
-  StartTeleportEvent(BattleSceneFor(CurrentTerrain), Vec3(0, 0, 0), DialogueTeleportActor::TRANSITION_TYPE::SwordShield);
+  DialogueTeleportActor::StartAsEvent(
+      {DialogueTeleportActor::ToArea(BattleSceneFor(CurrentTerrain), Vec3(0, 0, 0), DialogueTeleportActor::TRANSITION_TYPE::SwordShield)},
+      "Encounter");
 }
 
 }  // namespace halvik

@@ -16,11 +16,9 @@ void ReturnToWorldMap::OnTriggerEnter2D(Collider2D& other) {
   // The screen lock does not hold this exit.
   if (DialogueHandler::IS_RUNNING || other.entity().tag != "Player") return;
   if (useSavePos) position = savePos;
-  auto teleport = std::make_shared<DialogueTeleportActor>();
-  teleport->positionToMoveTo = position;
-  teleport->sceneToMoveTo = WORLD_MAP_SCENE;
-  teleport->trans = DialogueTeleportActor::TRANSITION_TYPE::Fade;
-  StartTeleportEvent({teleport}, "ReturnToWorldMap \"" + entity().name + "\"");
+  DialogueTeleportActor::StartAsEvent(
+      {DialogueTeleportActor::ToArea(WORLD_MAP_SCENE, position, DialogueTeleportActor::TRANSITION_TYPE::Fade)},
+      "ReturnToWorldMap \"" + entity().name + "\"");
 }
 
 }  // namespace halvik

@@ -1,8 +1,5 @@
 #include "world/TeleportData.h"
 
-#include "events/DialogueHandler.h"
-#include "platform/core/Log.h"
-#include "platform/scene/Engine.h"
 
 #include <fmt/format.h>
 
@@ -89,28 +86,6 @@ void ReadValue(const Json& j, TeleportCommand& out, FieldContext& ctx) {
   command->VisitFields(fields);
   fields.CheckUnknown();
   out = std::move(command);
-}
-
-std::vector<std::shared_ptr<DialogueItem>> AsEvent(const std::vector<TeleportCommand>& commands) {
-  std::vector<std::shared_ptr<DialogueItem>> items;
-  for (const auto& c : commands)
-    if (c) items.push_back(c);
-  return items;
-}
-
-bool StartTeleportEvent(const std::vector<TeleportCommand>& commands, std::string_view who) {
-  auto items = AsEvent(commands);
-  if (items.empty()) {
-    Log::Warningf("{}: no teleport to start", who);
-    return false;
-  }
-  auto* runner = Engine::FindObjectOfType<DialogueHandler>();
-  if (!runner) {
-    Log::Errorf("{}: no event runner in the scene", who);
-    return false;
-  }
-  runner->StartEvent(std::move(items));
-  return true;
 }
 
 }  // namespace halvik

@@ -17,11 +17,4 @@ using TeleportCommand = std::shared_ptr<DialogueTeleportActor>;
 
 void ReadValue(const Json& j, TeleportCommand& out, FieldContext& ctx);
 
-// The commands as one event for the runner.
-std::vector<std::shared_ptr<DialogueItem>> AsEvent(const std::vector<TeleportCommand>& commands);
-
-// Starts the commands as an event on the scene's runner; false, with an error line, when the
-// scene has none or the list is empty.
-bool StartTeleportEvent(const std::vector<TeleportCommand>& commands, std::string_view who);
-
 }  // namespace halvik

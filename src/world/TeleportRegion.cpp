@@ -8,7 +8,7 @@
 #include "platform/scene/FieldTable.h"
 #include "player/PlayerMovement.h"
 #include "state/GameDataHolder.h"
-#include "world/HudText.h"
+#include "player/HudText.h"
 #include "world/SceneVars.h"
 
 namespace halvik {

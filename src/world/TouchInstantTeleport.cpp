@@ -13,7 +13,7 @@ void TouchInstantTeleport::Fields(FieldTable<TouchInstantTeleport>& t) {
 
 void TouchInstantTeleport::OnTriggerEnter2D(Collider2D& other) {
   if (DialogueHandler::IS_RUNNING || PlayerMovement::LockScreen || other.entity().tag != "Player") return;
-  StartTeleportEvent(teleportCommand, "TouchInstantTeleport \"" + entity().name + "\"");
+  DialogueTeleportActor::StartAsEvent(teleportCommand, "TouchInstantTeleport \"" + entity().name + "\"");
 }
 
 }  // namespace halvik

@@ -42,6 +42,19 @@ void ComponentRegistry::Put(Entry entry) {
   r.entries.push_back(std::move(owned));
 }
 
+std::vector<Component*> ComponentRegistry::Instances(std::string_view name, bool activeOnly) {
+  std::vector<Component*> out;
+  const Entry* entry = Find(name);
+  if (!entry) return out;
+  for (Entity* e : Engine::Entities()) {
+    if (!e || e->destroyRequested() || (activeOnly && !e->activeInHierarchy())) continue;
+    for (const auto& c : e->components())
+      if (const Component& comp = *c; std::type_index(typeid(comp)) == entry->type && !c->destroyRequested())
+        out.push_back(c.get());
+  }
+  return out;
+}
+
 const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) {
   auto& m = R().byName;
   auto it = m.find(std::string(name));

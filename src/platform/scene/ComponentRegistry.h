@@ -32,6 +32,10 @@ class ComponentRegistry {
   static const Entry* Find(const std::type_info& type);
   static std::string_view NameOf(const std::type_info& type);
   static bool Has(std::string_view name) { return Find(name) != nullptr; }
+  // The live components of the type registered as `name`, in entity order (none when it is
+  // not registered); with `activeOnly`, only those on entities active in the hierarchy. How a
+  // library reaches a component of a library built on it.
+  static std::vector<Component*> Instances(std::string_view name, bool activeOnly = false);
 
   // Sets fields from a JSON object of field name to value; throws DataError naming file,
   // component and field. Keys in `skip` are left alone.
