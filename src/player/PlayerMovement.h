@@ -5,7 +5,9 @@
 // Sits on the player entity (tag "Player") next to PlayerHealth, a Rigidbody2D, the two
 // colliders, and the heroes' sprites with their animators.
 //
-// Sections: fields | lifecycle | side view | hands | experience, death, chapters | world map
+// Sections: fields | lifecycle | side view | hands | experience, death, chapters | world map;
+// each job has its file: PlayerMovement.cpp (lifecycle, side view), PlayerMovementHands.cpp,
+// PlayerMovementProgress.cpp (experience, death, chapters), PlayerMovementWorldMap.cpp.
 //
 // Data fields:
 //   "boss1BattleClip"     sound path: boss music started by SetScreenLocked(2)
