@@ -24,8 +24,7 @@ void ReadLayerMask(const Json& j, int& out) {
 
 void SpikerEnemy::Fields(FieldTable<SpikerEnemy>& t) {
   t.Inherit<Enemy>();
-  t.Add("lm", std::function<void(SpikerEnemy&, const Json&, FieldContext&)>(
-                  [](SpikerEnemy& s, const Json& j, FieldContext&) { ReadLayerMask(j, s.lm); }));  // wall layers
+  t.Add("lm", &SpikerEnemy::lm, [](SpikerEnemy& s, const Json& j, FieldContext&) { ReadLayerMask(j, s.lm); });  // wall layers
 }
 
 Routine SpikerEnemy::MainRoutine() {

@@ -12,5 +12,9 @@ struct FilePiece {
 };
 
 void ReadValue(const Json& j, FilePiece& out, FieldContext& ctx);
+inline void CopyValue(const FilePiece& from, FilePiece& to, const CopyContext& ctx) {
+  CopyValue(from.fileStory, to.fileStory, ctx);
+  CopyValue(from.fileID, to.fileID, ctx);
+}
 
 }  // namespace halvik

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/EntityCopy.h"
 #include "platform/scene/FieldTable.h"
 #include "state/GameDataHolder.h"
 #include "state/ItemDB.h"
@@ -14,7 +15,6 @@ namespace halvik {
 
 void Pause_Equip::Fields(FieldTable<Pause_Equip>& t) {
   t.Add("buttonTemplete", &Pause_Equip::buttonTemplete);      // entity: first list entry
-  t.Add("entryPrefab", &Pause_Equip::entryPrefab);            // prefab, default "MenuEquipEntry"
   t.Add("equipmentContent", &Pause_Equip::equipmentContent);  // entity: scroll content
   t.Add("equipmentHolder", &Pause_Equip::equipmentHolder);    // entity: the list panel
   t.Add("leftHandButton", &Pause_Equip::leftHandButton);      // Button
@@ -70,12 +70,7 @@ void Pause_Equip::BuildList() {
     menus::SetText(entry->label.get(), "---");
   }
   for (int i = 1; i < LIST_SIZE; ++i) {
-    Entity* copy = entryPrefab.Instantiate(Vec3(0), Quat(1, 0, 0, 0), templ->parent());
-    Button* button = copy ? copy->GetComponent<Button>() : nullptr;
-    if (!button) {
-      Log::Errorf("Pause_Equip: the entry prefab \"{}\" makes no Button", entryPrefab.name);
-      return;
-    }
+    Button* button = CopyEntity(*templ, templ->parent())->GetComponent<Button>();
     itemList[size_t(i)] = button;
     button->onClick.AddListener([this, slot = i - 1] { EquipItem(slot); });
   }

@@ -1,13 +1,13 @@
 #pragma once
 // The pause menu's equipment screen: two hand buttons labelled with what each hand holds; a
 // press opens a scrolling list of the hero's inventory headed by an empty-hand entry, and a
-// choice puts that inventory slot in the hand. The list is built once, from the template entry
-// and copies of its prefab, and refreshed on every opening. Closing the panel has the player
+// choice puts that inventory slot in the hand. The list is built once, from the placed entry
+// and copies of it, and refreshed on every opening. Closing the panel has the player
 // rebuild its hand-item pools.
 //
 // Data fields:
-//   "buttonTemplete"    {"entity": path} the first list entry (an instance of entryPrefab)
-//   "entryPrefab"       prefab of a list entry, default "MenuEquipEntry": the copies
+//   "buttonTemplete"    {"entity": path} the first list entry, placed in the panel; the others
+//                       are copies of it
 //   "equipmentContent"  {"entity": path} the scroll view's content holding the entries
 //   "equipmentHolder"   {"entity": path} the list panel, shown while a hand is chosen
 //   "leftHandButton", "rightHandButton"  {"entity": path} Buttons with a child Label
@@ -17,7 +17,6 @@
 // Button bindings: "StartEquip" (int hand), "EquipItem" (int slot, -1 for none).
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldTypes.h"
-#include "platform/scene/Prefabs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -30,7 +29,6 @@ class Pause_Equip : public Component {
   static constexpr int LIST_SIZE = 99;  // the empty-hand entry and inventory slots 0 to 97
 
   Ref<Entity> buttonTemplete;
-  PrefabRef entryPrefab{"MenuEquipEntry"};
   std::vector<Ref<Button>> itemList;
   Ref<Entity> equipmentContent;
   Ref<Entity> equipmentHolder;

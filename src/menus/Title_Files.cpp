@@ -24,7 +24,7 @@ namespace halvik {
 
 void Title_Files::Fields(FieldTable<Title_Files>& t) {
   // Read in place, so each row's label references resolve into that row.
-  t.Add("filePieces", [](Title_Files& f, const Json& j, FieldContext& ctx) {  // rows, in slot order
+  t.Add("filePieces", &Title_Files::filePieces, [](Title_Files& f, const Json& j, FieldContext& ctx) {  // rows, in slot order
     if (!j.is_array()) throw FieldError("expects a list of {\"fileStory\": ..., \"fileID\": ...}");
     f.filePieces.assign(j.size(), FilePiece{});
     for (size_t i = 0; i < j.size(); ++i) ReadValue(j[i], f.filePieces[i], ctx);

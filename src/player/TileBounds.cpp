@@ -21,13 +21,19 @@ const bool registered = RegisterReset([] {
 
 void TileBounds::Fields(FieldTable<TileBounds>& t) {
   // Collider2D by {"entity": path}, or an entity name (Tiled layer properties)
-  t.Add("col", [](TileBounds& self, const Json& j, FieldContext& ctx) {
-    if (j.is_string()) {
-      self.colEntity_ = j.get<std::string>();
-      return;
-    }
-    ReadValue(j, self.col, ctx);
-  });
+  t.Add(
+      "col",
+      [](TileBounds& self, const Json& j, FieldContext& ctx) {
+        if (j.is_string()) {
+          self.colEntity_ = j.get<std::string>();
+          return;
+        }
+        ReadValue(j, self.col, ctx);
+      },
+      [](const TileBounds& from, TileBounds& to, const CopyContext& ctx) {
+        CopyValue(from.col, to.col, ctx);
+        to.colEntity_ = from.colEntity_;
+      });
 }
 
 void TileBounds::Start() {

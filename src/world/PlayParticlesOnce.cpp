@@ -12,7 +12,7 @@ namespace halvik {
 void PlayParticlesOnce::Fields(FieldTable<PlayParticlesOnce>& t) {
   // [{"entity": path}, ...], default none. Sized first and filled in place: each reference is
   // resolved into its own element once the prefab is whole.
-  t.Add("particles", [](PlayParticlesOnce& self, const Json& j, FieldContext& ctx) {
+  t.Add("particles", &PlayParticlesOnce::particles, [](PlayParticlesOnce& self, const Json& j, FieldContext& ctx) {
     if (!j.is_array()) throw FieldError("expects a list of {\"entity\": \"path\"}");
     self.particles.assign(j.size(), Ref<ParticleSystem>());
     for (size_t i = 0; i < j.size(); ++i) ReadValue(j[i], self.particles[i], ctx);

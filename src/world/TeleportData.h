@@ -16,5 +16,9 @@ namespace halvik {
 using TeleportCommand = std::shared_ptr<DialogueTeleportActor>;
 
 void ReadValue(const Json& j, TeleportCommand& out, FieldContext& ctx);
+// A copied exit gets a command of its own: a command keeps the state of its run.
+inline void CopyValue(const TeleportCommand& from, TeleportCommand& to, const CopyContext&) {
+  to = from ? std::make_shared<DialogueTeleportActor>(*from) : nullptr;
+}
 
 }  // namespace halvik

@@ -136,6 +136,11 @@ TEST_F(EquipTest, TheListIsBuiltOnceAndRefreshedForTheHeroEachOpening) {
   OpenEquip();
   Entity* content = Find("Equip/EquipmentHolder/Content");
   EXPECT_EQ(content->children().size(), 99u);
+  // The entries are copies of the placed one: its data bindings (the press sound) come along,
+  // the choice it was given in code does not, so a press equips its own slot only.
+  const UIEvent& pressed = Entry(5)->GetComponent<Button>()->onClick;
+  EXPECT_EQ(pressed.bindings.size(), Entry(0)->GetComponent<Button>()->onClick.bindings.size());
+  EXPECT_EQ(pressed.listeners.size(), 1u);
   menu->GetComponent<PauseMenu>()->SetPanelID(0);
   hero().items[3] = {u'2', 2};
   OpenEquip();

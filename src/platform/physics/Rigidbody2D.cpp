@@ -17,25 +17,30 @@ b2BodyType ToBox2D(RigidbodyType2D t) {
     default: return b2_dynamicBody;
   }
 }
-template <class T, class V>
-auto Setter(void (T::*set)(V)) {
-  return [set](T& self, const Json& j, FieldContext& ctx) {
-    std::remove_cvref_t<V> v{};
-    ReadValue(j, v, ctx);
-    (self.*set)(v);
-  };
+// A field behind a setter, copied through its getter.
+template <class T, class V, class G>
+void AddProperty(FieldTable<T>& t, std::string name, void (T::*set)(V), G (T::*get)() const) {
+  t.Add(
+      std::move(name),
+      [set](T& self, const Json& j, FieldContext& ctx) {
+        std::remove_cvref_t<V> v{};
+        ReadValue(j, v, ctx);
+        (self.*set)(v);
+      },
+      [set, get](const T& from, T& to, const CopyContext&) { (to.*set)((from.*get)()); });
 }
 }  // namespace
 
 void Rigidbody2D::Fields(FieldTable<Rigidbody2D>& t) {
-  t.Add("bodyType", Setter(&Rigidbody2D::SetBodyType));          // Dynamic, Kinematic or Static; default Dynamic
-  t.Add("mass", Setter(&Rigidbody2D::SetMass));                  // float, default 1
-  t.Add("gravityScale", Setter(&Rigidbody2D::SetGravityScale));  // float, times Physics2D::gravity, default 1
-  t.Add("drag", Setter(&Rigidbody2D::SetDrag));                  // float, linear drag, default 0
-  t.Add("angularDrag", Setter(&Rigidbody2D::SetAngularDrag));    // float, default 0.05
-  t.Add("freezeRotation", Setter(&Rigidbody2D::SetFreezeRotation));  // bool, default false
-  t.Add("collisionDetection", Setter(&Rigidbody2D::SetCollisionDetectionMode));  // Discrete or Continuous
-  t.Add("velocity", Setter(&Rigidbody2D::SetVelocity));          // [x, y] units/s, default (0, 0)
+  using R = Rigidbody2D;
+  AddProperty(t, "bodyType", &R::SetBodyType, &R::bodyType);           // Dynamic, Kinematic or Static; default Dynamic
+  AddProperty(t, "mass", &R::SetMass, &R::mass);                       // float, default 1
+  AddProperty(t, "gravityScale", &R::SetGravityScale, &R::gravityScale);  // float, times Physics2D::gravity, default 1
+  AddProperty(t, "drag", &R::SetDrag, &R::drag);                       // float, linear drag, default 0
+  AddProperty(t, "angularDrag", &R::SetAngularDrag, &R::angularDrag);  // float, default 0.05
+  AddProperty(t, "freezeRotation", &R::SetFreezeRotation, &R::freezeRotation);  // bool, default false
+  AddProperty(t, "collisionDetection", &R::SetCollisionDetectionMode, &R::collisionDetectionMode);  // Discrete or Continuous
+  AddProperty(t, "velocity", &R::SetVelocity, &R::velocity);           // [x, y] units/s, default (0, 0)
 }
 
 void Rigidbody2D::Awake() {

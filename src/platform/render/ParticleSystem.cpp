@@ -80,11 +80,10 @@ void ParticleSystem::Fields(FieldTable<ParticleSystem>& t) {
   t.Add("endColor", &ParticleSystem::endColor);                     // × startColor at death, white
   t.Add("endSize", &ParticleSystem::endSize);                       // × startSize at death, 1
   t.Add("sprite", &ParticleSystem::sprite);                         // none: squares
-  t.Add("randomSeed", std::function<void(ParticleSystem&, const Json&, FieldContext&)>(
-                          [](ParticleSystem& p, const Json& j, FieldContext&) {
-                            if (!j.is_number_integer() || j.get<long long>() < 0) throw FieldError("expects a whole number");
-                            p.randomSeed = uint32_t(j.get<long long>());
-                          }));
+  t.Add("randomSeed", &ParticleSystem::randomSeed, [](ParticleSystem& p, const Json& j, FieldContext&) {
+    if (!j.is_number_integer() || j.get<long long>() < 0) throw FieldError("expects a whole number");
+    p.randomSeed = uint32_t(j.get<long long>());
+  });
 }
 
 float ParticleSystem::Rand() {

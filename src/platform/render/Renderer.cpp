@@ -26,8 +26,12 @@ Renderer::~Renderer() { std::erase(List(), this); }
 
 void Renderer::Fields(FieldTable<Renderer>& t) {
   t.Add("sortingOrder", &Renderer::sortingOrder);  // int, drawn low to high; default 0
-  t.Add("material", std::function<void(Renderer&, const Json&, FieldContext&)>(
-                        [](Renderer& r, const Json& j, FieldContext& ctx) { ReadValue(j, r.material(), ctx); }));
+  t.Add(
+      "material", [](Renderer& r, const Json& j, FieldContext& ctx) { ReadValue(j, r.material(), ctx); },
+      // A copy gets a material of its own with the same values.
+      [](const Renderer& from, Renderer& to, const CopyContext&) {
+        to.material_ = from.material_ ? std::make_shared<Material>(*from.material_) : nullptr;
+      });
 }
 
 Material& Renderer::material() {

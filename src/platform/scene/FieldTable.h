@@ -60,16 +60,31 @@ class FieldTable {
  public:
   template <class V>
   FieldTable& Add(std::string name, V T::*member) {
-    defs_.push_back({std::move(name), [member](Component& c, const Json& j, FieldContext& ctx) {
-                       ReadValue(j, static_cast<T&>(c).*member, ctx);
+    return Add(std::move(name), member, [member](T& self, const Json& j, FieldContext& ctx) { ReadValue(j, self.*member, ctx); });
+  }
+  // A field read through code into a member, which is what a copy takes.
+  template <class V>
+  FieldTable& Add(std::string name, V T::*member, std::function<void(T&, const Json&, FieldContext&)> set) {
+    return Add(std::move(name), std::move(set), [member](const T& from, T& to, const CopyContext& ctx) {
+      CopyValue(from.*member, to.*member, ctx);
+    });
+  }
+  // A field read and copied through code (a setter and its getter).
+  FieldTable& Add(std::string name, std::function<void(T&, const Json&, FieldContext&)> set,
+                  std::function<void(const T&, T&, const CopyContext&)> copy) {
+    defs_.push_back({std::move(name),
+                     [set = std::move(set)](Component& c, const Json& j, FieldContext& ctx) { set(static_cast<T&>(c), j, ctx); },
+                     [copy = std::move(copy)](const Component& from, Component& to, const CopyContext& ctx) {
+                       copy(static_cast<const T&>(from), static_cast<T&>(to), ctx);
                      }});
     return *this;
   }
-  // A field set through code (a derived value, a setter).
-  FieldTable& Add(std::string name, std::function<void(T&, const Json&, FieldContext&)> set) {
-    defs_.push_back({std::move(name), [set = std::move(set)](Component& c, const Json& j, FieldContext& ctx) {
-                       set(static_cast<T&>(c), j, ctx);
-                     }});
+  // A shorthand that sets other fields of the table (both anchors at once): nothing of its own
+  // to copy.
+  FieldTable& AddDerived(std::string name, std::function<void(T&, const Json&, FieldContext&)> set) {
+    defs_.push_back({std::move(name),
+                     [set = std::move(set)](Component& c, const Json& j, FieldContext& ctx) { set(static_cast<T&>(c), j, ctx); },
+                     nullptr, true});
     return *this;
   }
   // The fields of a base class.

@@ -91,9 +91,37 @@ const Json& ListEntry(const Json& j, size_t i);
 // The path of {"entity": "path"}; nothing for null; throws FieldError for anything else.
 std::optional<std::string> EntityPathOf(const Json& j);
 
+// While an entity tree is copied: the copy of each of its entities and components.
+class CopyContext {
+ public:
+  virtual ~CopyContext() = default;
+  // The copy of `original` when it is in the copied tree, else `original` itself.
+  virtual Object* Map(Object* original) const = 0;
+};
+
+// A field's value into the copy. Values are assigned; references follow into the copied tree.
+// A value type that holds references or more than its data gets an overload next to it.
+template <class V>
+void CopyValue(const V& from, V& to, const CopyContext&) {
+  to = from;
+}
+template <class T>
+void CopyValue(const Ref<T>& from, Ref<T>& to, const CopyContext& ctx) {
+  to = static_cast<T*>(ctx.Map(from.get()));
+}
+template <class V>
+void CopyValue(const std::vector<V>& from, std::vector<V>& to, const CopyContext& ctx) {
+  to.clear();
+  to.resize(from.size());
+  for (size_t i = 0; i < from.size(); ++i) CopyValue(from[i], to[i], ctx);
+}
+
 struct FieldDef {
   std::string name;
   std::function<void(Component&, const Json&, FieldContext&)> set;
+  // Copies the field from one component to another of the type; none for a derived field.
+  std::function<void(const Component&, Component&, const CopyContext&)> copy;
+  bool derived = false;  // a shorthand that sets other fields, which copy themselves
 };
 
 }  // namespace halvik

@@ -25,7 +25,7 @@ void RectTransform::Fields(FieldTable<RectTransform>& t) {
   t.Add("anchoredPosition", &RectTransform::anchoredPosition);  // [x, y] canvas units, default [0, 0]
   t.Add("sizeDelta", &RectTransform::sizeDelta);  // [w, h] canvas units, default [100, 100]
   // Shorthand: both anchors at once.
-  t.Add("anchors", [](RectTransform& r, const Json& j, FieldContext& ctx) {
+  t.AddDerived("anchors", [](RectTransform& r, const Json& j, FieldContext& ctx) {
     Vec2 a;
     ReadValue(j, a, ctx);
     r.anchorMin = r.anchorMax = a;

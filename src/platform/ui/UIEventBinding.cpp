@@ -49,6 +49,12 @@ void ReadValue(const Json& j, UIEventBinding& out, FieldContext& ctx) {
   }
 }
 
+void CopyValue(const UIEvent& from, UIEvent& to, const CopyContext& ctx) {
+  to.bindings = from.bindings;
+  for (UIEventBinding& b : to.bindings) CopyValue(Ref<Entity>(b.root), b.root, ctx);
+  to.listeners.clear();
+}
+
 void ReadValue(const Json& j, UIEvent& out, FieldContext& ctx) {
   if (j.is_array()) {
     ReadValue(j, out.bindings, ctx);

@@ -47,5 +47,8 @@ struct UIEvent {
 };
 
 void ReadValue(const Json& j, UIEvent& out, FieldContext& ctx);
+// A copied button keeps the data's bindings (a root inside the copied tree becomes its copy);
+// listeners added in code belong to the original's owner and stay behind.
+void CopyValue(const UIEvent& from, UIEvent& to, const CopyContext& ctx);
 
 }  // namespace halvik

@@ -1,6 +1,7 @@
 #include "platform/core/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/EntityCopy.h"
 #include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Tilemap.h"
@@ -26,6 +27,7 @@ class Probe : public Component {
   Kind kind = Kind::Light;
   Ref<Entity> target;
   std::vector<Ref<Entity>> marks;
+  Ref<Probe> peer;
   float speedAtAwake = -1;
   static void Fields(FieldTable<Probe>& t) {
     t.Add("speed", &Probe::speed);
@@ -33,6 +35,7 @@ class Probe : public Component {
     t.Add("kind", &Probe::kind);
     t.Add("target", &Probe::target);
     t.Add("marks", &Probe::marks);
+    t.Add("peer", &Probe::peer);
   }
   void Awake() override { speedAtAwake = speed; }
 };
@@ -106,6 +109,60 @@ TEST_F(SceneTest, ListsOfReferencesResolveInPlace) {
   EXPECT_EQ(probe->marks[0].get(), e->Find("A"));
   EXPECT_EQ(probe->marks[1].get(), e->Find("B"));
   EXPECT_EQ(probe->marks[2].get(), e->Find("A"));
+}
+
+// A component made in code only: no field table, so a copy cannot make it.
+class CodeOnly : public Component {};
+
+TEST_F(SceneTest, ACopyOfAPlacedEntityTakesItsStateAndItsInnerReferencesLeadIntoTheCopy) {
+  Json data = Json::parse(R"({"name": "Crate", "tag": "Crate", "layer": 3, "position": [1, 2, 0],
+      "components": [{"type": "Probe", "target": {"entity": "Lid"}, "peer": {"entity": "Lid"},
+                      "marks": [{"entity": "Lid"}, {"entity": "/Outside"}]}],
+      "children": [{"name": "Lid", "position": [0, 1, 0], "components": [{"type": "Probe", "label": "lid"}]},
+                   {"name": "Hidden", "active": false}]})");
+  Entity* outside = Engine::CreateEntity("Outside");
+  Entity* shelf = Engine::CreateEntity("Shelf");
+  shelf->transform().SetPosition({10, 0, 0});
+  Entity* crate = Prefabs::Build(data, "inline", nullptr);
+  auto* probe = crate->GetComponent<Probe>();
+  Entity* lid = crate->Find("Lid");
+  // What play changed since the crate was made is what is copied.
+  probe->speed = 7;
+  probe->label = "changed";
+  lid->GetComponent<Probe>()->SetEnabled(false);
+  lid->AddComponent<CodeOnly>();
+  Log::ClearCapture();
+
+  Entity* copy = CopyEntity(*crate, shelf);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, crate);
+  EXPECT_EQ(copy->parent(), shelf);
+  EXPECT_EQ(copy->name, "Crate");
+  EXPECT_EQ(copy->tag, "Crate");
+  EXPECT_EQ(copy->layer, 3);
+  EXPECT_TRUE(Near(copy->transform().position(), {11, 2, 0}));  // the original's local place, under the new parent
+  auto* copied = copy->GetComponent<Probe>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->speed, 7);
+  EXPECT_EQ(copied->speedAtAwake, 7);  // fields before it wakes
+  EXPECT_EQ(copied->label, "changed");
+  Entity* copiedLid = copy->Find("Lid");
+  ASSERT_NE(copiedLid, nullptr);
+  ASSERT_NE(copiedLid, lid);
+  EXPECT_EQ(copied->target.get(), copiedLid);
+  EXPECT_EQ(copied->peer.get(), copiedLid->GetComponent<Probe>());
+  ASSERT_EQ(copied->marks.size(), 2u);
+  EXPECT_EQ(copied->marks[0].get(), copiedLid);
+  EXPECT_EQ(copied->marks[1].get(), outside);  // outside the tree: the same entity
+  EXPECT_EQ(copiedLid->GetComponent<Probe>()->label, "lid");
+  EXPECT_FALSE(copiedLid->GetComponent<Probe>()->enabled());
+  EXPECT_FALSE(copy->Find("Hidden")->activeSelf());
+  EXPECT_EQ(copiedLid->GetComponent<CodeOnly>(), nullptr);
+  EXPECT_TRUE(Log::Contains("is not a registered component and is left out"));
+  // The original is untouched.
+  EXPECT_EQ(probe->target.get(), lid);
+  EXPECT_EQ(probe->peer.get(), lid->GetComponent<Probe>());
+  EXPECT_EQ(crate->children().size(), 2u);
 }
 
 TEST_F(SceneTest, NestedPrefabsTakeOverrides) {
