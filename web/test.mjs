@@ -129,7 +129,7 @@ const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isM
 
 // The story's first part on a phone, touch alone: a tap on the first slot starts a new game;
 // taps read Oren's wake-up call; the joystick walks Nessa out through the door, whose Enter
-// button she taps; in Halvik a jump onto Mira's counter opens the shop, where taps buy the
+// button she taps; in Halvik a running jump onto Mira's counter opens the shop, where taps buy the
 // first ware (a Health Potion) and close it; the joystick takes her east past the villagers
 // (whose words taps read) to the woods' door, and the burning woods' opening saves the game.
 async function storyRun() {
@@ -195,17 +195,20 @@ async function storyRun() {
   check(await tapButton('Enter') && await waitForLog(page, 'Scene loaded: Halvik', 20), 'a tap on the door\'s Enter button goes out into Halvik');
   await page.waitForTimeout(800);
 
-  // Mira's counter is a few steps east: walk a second, then jump onto it.
-  let shop = await logSize();
+  // Mira's counter is a few steps east: a running jump lands on it (a miss walks back and tries again).
+  const shop = await logSize();
   let opened = false;
   for (let attempt = 0; attempt < 4 && !opened; attempt++) {
-    await walkUntil(1, 'Shop opened', attempt ? 0.3 : 1.0);
-    const jump = await uiPoint(page, 'ControlJump');
-    await f.put(2, jump);
+    if (attempt) await walkUntil(-1, 'Shop opened', 1.0);
+    await stick(1);
+    await page.waitForTimeout(600);
+    await f.put(2, await uiPoint(page, 'ControlJump'));
     for (let i = 0; i < 15 && !opened; i++) {
       await page.waitForTimeout(100);
       opened = await loggedSince(shop, 'Shop opened');
     }
+    await stick(0);
+    await page.waitForTimeout(300);
     await f.lift(2);
   }
   check(opened, 'a jump on the arrow button onto Mira\'s counter opens her shop');
