@@ -153,14 +153,15 @@ void DrawList::Plan(SDL_Renderer* renderer) {
   hidden_ = 0;
   // The clip rectangle each command draws under.
   const SDL_Rect screen{0, 0, w, h};
-  std::vector<SDL_Rect> clips(commands_.size(), screen);
+  std::vector<SDL_Rect>& clips = clips_;
+  clips.assign(commands_.size(), screen);
   SDL_Rect clip = screen;
   for (size_t i = 0; i < commands_.size(); ++i) {
     if (commands_[i].kind == Kind::Clip) clip = Intersect(commands_[i].rect, screen);
     if (commands_[i].kind == Kind::NoClip) clip = screen;
     clips[i] = clip;
   }
-  std::vector<SDL_Rect> parts;
+  std::vector<SDL_Rect>& parts = parts_;
   for (size_t i = commands_.size(); i-- > first;) {
     const Command& c = commands_[i];
     if (c.kind != Kind::Geometry) continue;

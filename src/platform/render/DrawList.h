@@ -68,6 +68,7 @@ class DrawList {
   std::vector<SDL_Rect> pieces_;  // pairs: on the screen, in the texture
   size_t planned_ = 0;            // the first command plan_ holds
   std::vector<int> kept_;         // indices of the quads of a command still drawn
+  std::vector<SDL_Rect> clips_, parts_;  // Plan's, kept for their room
   ScreenCover cover_;
   int64_t hidden_ = 0;
 };

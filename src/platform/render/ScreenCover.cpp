@@ -27,28 +27,37 @@ SDL_Rect ScreenCover::Clip(const SDL_Rect& r) const {
   return x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
 }
 
+ScreenCover::Words ScreenCover::WordsOf(const SDL_Rect& r) {
+  Words w;
+  w.first = r.x / 64;
+  w.last = (r.x + r.w - 1) / 64;
+  w.firstMask = Span(r.x - w.first * 64, 64);
+  w.lastMask = Span(0, r.x + r.w - w.last * 64);
+  if (w.first == w.last) w.firstMask = w.lastMask = w.firstMask & w.lastMask;
+  return w;
+}
+
 void ScreenCover::Cover(const SDL_Rect& rect) {
   const SDL_Rect r = Clip(rect);
+  if (r.w == 0) return;
+  const Words w = WordsOf(r);
   for (int y = r.y; y < r.y + r.h; ++y) {
     uint64_t* row = &bits_[size_t(y) * size_t(words_)];
-    for (int x = r.x; x < r.x + r.w;) {
-      const int w = x / 64, to = std::min(r.x + r.w, (w + 1) * 64);
-      row[w] |= Span(x - w * 64, to - w * 64);
-      x = to;
-    }
+    row[w.first] |= w.firstMask;
+    for (int i = w.first + 1; i < w.last; ++i) row[i] = ~uint64_t(0);
+    row[w.last] |= w.lastMask;
   }
 }
 
 bool ScreenCover::Covers(const SDL_Rect& rect) const {
   const SDL_Rect r = Clip(rect);
+  if (r.w == 0) return true;
+  const Words w = WordsOf(r);
   for (int y = r.y; y < r.y + r.h; ++y) {
     const uint64_t* row = &bits_[size_t(y) * size_t(words_)];
-    for (int x = r.x; x < r.x + r.w;) {
-      const int w = x / 64, to = std::min(r.x + r.w, (w + 1) * 64);
-      const uint64_t want = Span(x - w * 64, to - w * 64);
-      if ((row[w] & want) != want) return false;
-      x = to;
-    }
+    if ((row[w.first] & w.firstMask) != w.firstMask || (row[w.last] & w.lastMask) != w.lastMask) return false;
+    for (int i = w.first + 1; i < w.last; ++i)
+      if (row[i] != ~uint64_t(0)) return false;
   }
   return true;
 }
@@ -61,11 +70,17 @@ bool ScreenCover::Uncovered(const SDL_Rect& rect, std::vector<SDL_Rect>& out, si
     out.insert(out.end(), open.begin(), open.end());
     open.clear();
   };
+  const Words words = r.w ? WordsOf(r) : Words{};
   for (int y = r.y; y < r.y + r.h; ++y) {
     const uint64_t* row = &bits_[size_t(y) * size_t(words_)];
     runs.clear();
+    // Most rows are covered all along or not at all (the sky above the ground, the ground).
+    uint64_t any = (row[words.first] & words.firstMask) | (row[words.last] & words.lastMask);
+    uint64_t all = (row[words.first] | ~words.firstMask) & (row[words.last] | ~words.lastMask);
+    for (int i = words.first + 1; i < words.last; ++i) any |= row[i], all &= row[i];
     int start = -1;  // of the run of clear bits being read
-    for (int x = r.x; x < r.x + r.w;) {
+    if (any == 0) runs.push_back({r.x, y, r.w, 1});
+    for (int x = r.x; x < r.x + r.w && any != 0 && all != ~uint64_t(0);) {
       const int w = x / 64, base = w * 64, to = std::min(r.x + r.w, base + 64);
       const uint64_t mask = Span(x - base, to - base);
       uint64_t clear = ~row[w] & mask;

@@ -20,6 +20,13 @@ class ScreenCover {
   SDL_Rect Clip(const SDL_Rect& r) const;
 
  private:
+  // The words of a row a rectangle spans, and the bits of its first and last word.
+  struct Words {
+    int first = 0, last = 0;
+    uint64_t firstMask = 0, lastMask = 0;
+  };
+  static Words WordsOf(const SDL_Rect& clipped);
+
   int width_ = 0, height_ = 0, words_ = 0;  // words a row
   std::vector<uint64_t> bits_;
 };
