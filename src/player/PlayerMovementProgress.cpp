@@ -11,6 +11,8 @@
 #include "state/GameDataHolder.h"
 #include "state/PlayFlags.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace halvik {
@@ -30,6 +32,7 @@ void PlayerMovement::AddXP(int xp, int goldOnDeath) {
   if (hero.XP >= 100) {
     hero.XP -= 100;
     hero.level += 1;
+    Log::Info(fmt::format("Level up to {}", hero.level));
     if (levelUpPanel) levelUpPanel->SetActive(true);
   }
 }

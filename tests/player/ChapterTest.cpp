@@ -1,5 +1,6 @@
 // Experience and gold through AddXP, death and the return to the title, chapter changes.
 #include "events/DialogueWait.h"
+#include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "MovementSupport.h"
 #include "menus/PauseMenu.h"
@@ -55,9 +56,11 @@ TEST_F(ChapterTest, ExperienceAndGoldAsGainedAndOneLevelPerGain) {
   Hero& hero = GameDataHolder::instance.GetCurrentHero();
   hero.XP = 80;
   const int gold = hero.gold;
+  Log::ClearCapture();
   movement->AddXP(30, 0);
   EXPECT_EQ(hero.XP, 10);
   EXPECT_EQ(hero.level, 1);
+  EXPECT_EQ(Log::Count("Level up to 1"), 1);  // what a script answers the panel by
   EXPECT_EQ(hero.gold, gold);
   EXPECT_TRUE(panel->activeSelf());
   auto texts = Texts();
@@ -68,6 +71,7 @@ TEST_F(ChapterTest, ExperienceAndGoldAsGainedAndOneLevelPerGain) {
   panel->SetActive(false);
   movement->AddXP(0, 5);
   EXPECT_EQ(hero.XP, 10);
+  EXPECT_EQ(Log::Count("Level up"), 1);
   EXPECT_EQ(hero.gold, gold + 5);
   EXPECT_FALSE(panel->activeSelf());
   texts = Texts();
