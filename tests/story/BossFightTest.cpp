@@ -1,9 +1,8 @@
 // The story's three boss fights played to the end by the real game on the real assets: each run
 // starts from the slot a player has at the boss's door, fights with an input script, and goes
-// on with the story. Tazor on his summit and the beast start from the slots the whole story's
-// run saved at their doors (level, upgrades, hand items and hit points); the wounded Tazor from a
-// slot written here with what the story gives by then, until the run reaches him. A hero who
-// only stands there loses to each boss.
+// on with the story. Each starts from the slot the whole story's run saved at the boss's door
+// (level, upgrades, hand items and hit points); the Tazor fights play the run's own scripts. A
+// hero who only stands there loses to each boss.
 #include "StoryChain.h"
 
 namespace halvik {
@@ -11,74 +10,29 @@ namespace {
 
 using namespace story;
 
-// Hit points of a hero with `hpUpgrades` upgrades (100, then 8 % more per upgrade, truncated).
-int MaxHP(int hpUpgrades) {
-  int hp = 100;
-  for (int i = 0; i < hpUpgrades; ++i) hp = hp * 108 / 100;
-  return hp;
-}
-int MaxMP(int mpUpgrades) {
-  int mp = 20;
-  for (int i = 0; i < mpUpgrades; ++i) mp = mp * 112 / 100;
-  return mp;
-}
-
-void Grow(json& r, int level, int xp, int hpUpgrades, int mpUpgrades) {
-  json& h = Hero(r);
-  h["level"] = level;
-  h["XP"] = xp;
-  h["hpUpgrades"] = hpUpgrades;
-  h["mpUpgrades"] = mpUpgrades;
-  h["minHP"] = MaxHP(hpUpgrades);
-  h["minMP"] = MaxMP(mpUpgrades);
-}
-
-// Corwin in the deep tunnel: level 2 after the goblins' castle and the cave road, Bram's
-// Boomerang and potions, the castle's Water Ball, the goblins' Fireball and Morning Star, the
-// cave's throwing axes.
-json CorwinInTheDeepTunnel() {
-  json r = NewRecord();
-  r["gameVars"][STORY] = 11;
-  r["gameVars"][WORLD_TUTORIAL] = 1;
-  r["gameVars"][VALDRIC_SUPPLIES] = 1;
-  Place(r, 1, "MorrowCave2", 3.5, 1);
-  Grow(r, 2, 60, 3, 3);
-  Hero(r)["gold"] = 70;
-  Give(r, 'B', 1, 0);
-  Give(r, 'a', 1, 1);
-  Give(r, 'C', 1);
-  Give(r, 'b', 1);
-  Give(r, '7', 3);
-  Give(r, '1', 3);
-  Give(r, '2', 2);
-  return r;
-}
-
-// The fighter: from 2 s types through every line and taps the middle of the screen (which also
-// takes the level-up panel's first choice) and the HUD's area button; walks right from 4 s to
-// `stop` s; from `swingFrom` s uses the hands in the order of `hands` ('1' is Fire1, '2' Fire2),
-// one every `beat` seconds, until `to`.
-std::string Fighter(double stop, double swingFrom, const std::string& hands, double beat, double to) {
-  std::string s = Every(2, to, 0.2, "type x");
-  for (double t = 2.05; t < to; t += 0.7)
-    s += fmt::format("at {:.2f} pointer down 640 430\nat {:.2f} pointer up\nat {:.2f} pointer down 640 70\nat {:.2f} pointer up\n",
-                     t, t + 0.05, t + 0.35, t + 0.4);
-  s += fmt::format("at 4 axis Horizontal 1\nat {:.2f} axis Horizontal 0\n", stop);
-  size_t k = 0;
-  for (double t = swingFrom; t < to; t += beat, ++k) {
-    const char* button = hands[k % hands.size()] == '2' ? "Fire2" : "Fire1";
-    s += fmt::format("at {:.2f} press {}\nat {:.2f} release {}\n", t, button, t + 0.1, button);
-  }
-  return s;
-}
-
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
 
-class BossFightTest : public StoryRun {};
+class BossFightTest : public StoryRun {
+ protected:
+  // Plays the whole story's own script of a part (tests/story/run/PART.txt) from `slot`.
+  Played PlayRunScript(const json& slot, const std::string& part) {
+    WriteSlot(slot);
+    std::string script;
+    files::ReadText(fs::path(HALVIK_SOURCE_DIR) / "tests/story/run" / (part + ".txt"), script);
+    std::ofstream(dir_ / "script.txt") << script;
+    std::string cmd = "cd " + Quote(dir_.string()) + " && timeout 300 " + Quote(HALVIK_EXE) +
+                      " --headless --seed 7 --data-dir data --script script.txt --seconds 300 --log log.txt >/dev/null 2>&1";
+    int raw = std::system(cmd.c_str());
+    Played r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    files::ReadText(dir_ / "log.txt", r.log);
+    return r;
+  }
+};
 
 // Chapter 3's boss: Nessa, as the whole story's run brings her to the summit, puts Quake in a
 // hand and fights Tazor with it and her sword each time his flight brings him low (the run's
@@ -87,16 +41,7 @@ TEST_F(BossFightTest, NessaBeatsTazorOnHisSummit) {
   std::optional<json> saved = SavedSlot("09_TazorsMountain");
   ASSERT_TRUE(saved) << "the whole story's run has not reached the summit; run WholeStory.Part09_TazorsMountain";
   const json r0 = *saved;
-  WriteSlot(r0);
-  std::string script;
-  files::ReadText(fs::path(HALVIK_SOURCE_DIR) / "tests/story/run/10_TazorToCorwin.txt", script);
-  std::ofstream(dir_ / "script.txt") << script;
-  std::string cmd = "cd " + Quote(dir_.string()) + " && timeout 300 " + Quote(HALVIK_EXE) +
-                    " --headless --seed 7 --data-dir data --script script.txt --seconds 300 --log log.txt >/dev/null 2>&1";
-  int raw = std::system(cmd.c_str());
-  Played r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  files::ReadText(dir_ / "log.txt", r.log);
+  Played r = PlayRunScript(r0, "10_TazorToCorwin");
   EXPECT_EQ(r.status, 0) << r.log;
   const json& before = r0["nessaStats"];
   const int level = before["level"];
@@ -129,36 +74,34 @@ TEST_F(BossFightTest, NessaBeatsTazorOnHisSummit) {
   EXPECT_EQ(nessa["gold"], before["gold"].get<int>() + 40);
 }
 
-// Chapter 4's first boss: the wounded Tazor in the deep tunnel, fought with the Morning Star
-// and Water Ball. His experience makes Corwin level 3 (the panel's first choice, two health
-// upgrades), and his fall opens the door to the southern shore. Saved on the world map.
+// Chapter 4's first boss: the wounded Tazor in the deep tunnel, fought by Corwin as the whole
+// story's run brings him there, with the run's own script: sword and Boomerang under his column.
+// His fall opens the door to the southern shore; saved on the world map.
 TEST_F(BossFightTest, CorwinBeatsTheWoundedTazorAndTakesTheCaveRoad) {
-  json r0 = CorwinInTheDeepTunnel();
-  WriteSlot(r0);
-  // He falls at about 33 s and Corwin is out on the world map by 40 s, where the pause menu's
-  // Save works. The taps stop before then: on the map they would take him back in.
-  std::string script = Fighter(8.2, 6, "1112", 0.65, 44) + Every(44, 50, 0.2, "type x") +
-                       "on \"Music: Music_Boss\" +0.1 screenshot " + (dir_ / "tazor.png").string() + "\n" +
-                       "on \"Music: Music_Caves\" +1 axis Horizontal 1\n"
-                       "on \"Scene loaded: WorldMap\" +0.1 axis Horizontal 0\n"
-                       "at 50 press Pause\nat 50.2 release Pause\nat 50.6 pointer down 640 415\nat 50.7 pointer up\n"
-                       "on \"Saved file0.dat\" +0.2 quit\n";
-  Played r = Play(script, 55);
+  std::optional<json> saved = SavedSlot("11_MorrowToTheDeepTunnel");
+  ASSERT_TRUE(saved) << "the whole story's run has not reached the deep tunnel; run WholeStory.Part11_MorrowToTheDeepTunnel";
+  const json r0 = *saved;
+  Played r = PlayRunScript(r0, "12_WoundedTazorToTheShore");
   EXPECT_EQ(r.status, 0) << r.log;
-  EXPECT_TRUE(r.InOrder({"Scene loaded: MorrowCave2", kTalk + "\\c[2]Tazor", "Music: Music_Boss", "Mult: 2",
-                         "Damaging Tazor for 5 HP", "Music: Music_Caves",
+  const json& before = r0["corwinStats"];
+  const int level = before["level"];
+  EXPECT_TRUE(r.InOrder({"Scene loaded: MorrowCave2", kTalk + "\\c[2]Tazor", "Music: Music_Boss",
+                         fmt::format("Mult: {}", level / 2 + 1), "Damaging Tazor for", "Tazor defeated", "Music: Music_Caves",
                          "NPC \"NPCVillager\" talks: assets/events/MorrowCave2_Ribbon.xml", "Exit \"ExitDoor\": Southern shore",
                          "Scene loaded: WorldMap", "Saved file0.dat"}))
       << r.log;
+  EXPECT_EQ(r.Find("Scene loaded: Title", r.Find("Scene loaded: MorrowCave2")), std::string::npos) << "Corwin fell\n" << r.log;
   json slot = ReadSlot();
   EXPECT_EQ(slot["gameVars"][DRAGON2], 1);
   const json& corwin = slot["corwinStats"];
   EXPECT_EQ(corwin["currentScene"], "WorldMap");
-  // (What the fight cost him is healed by walking on the map; the other fights check it.)
-  EXPECT_EQ(corwin["level"], 3);
-  EXPECT_EQ(corwin["XP"], 60 + 50 - 2 - 100);
-  EXPECT_EQ(corwin["hpUpgrades"], 3 + 2);
-  EXPECT_EQ(corwin["gold"], 70 + 40);
+  // The dragon's 50 experience less his level, a level up (the panel's Vitality) when that makes
+  // 100, and 40 gold. (What the fight cost him is healed by walking on the map.)
+  const int xp = before["XP"].get<int>() + 50 - level;
+  EXPECT_EQ(corwin["level"], level + xp / 100);
+  EXPECT_EQ(corwin["XP"], xp % 100);
+  EXPECT_EQ(corwin["hpUpgrades"], before["hpUpgrades"].get<int>() + (xp >= 100 ? 2 : 0));
+  EXPECT_EQ(corwin["gold"], before["gold"].get<int>() + 40);
 }
 
 // The last boss: the beast of Ismere, fought by the whole story's run's own script from the slot
@@ -211,8 +154,7 @@ TEST_F(BossFightTest, CorwinBreaksTheBeastsShieldWithQuakeAndFreesTheQueen) {
 
 // Standing at the door doing nothing is no way through: each boss, untouched, wears the hero
 // down until she or he falls and the game returns to the title with the story where it was.
-// Tazor and the beast meet the hero as the whole story's run brings her or him, hit points and
-// all; the wounded Tazor a hero already hurt on the way (15 HP), until the run reaches him.
+// Each meets the hero as the whole story's run brings her or him, level, hit points and all.
 TEST_F(BossFightTest, AHeroWhoOnlyStandsThereLosesToEachBoss) {
   struct Case {
     json record;
@@ -223,9 +165,9 @@ TEST_F(BossFightTest, AHeroWhoOnlyStandsThereLosesToEachBoss) {
   ASSERT_TRUE(summit) << "the whole story's run has not reached the summit; run WholeStory.Part09_TazorsMountain";
   std::optional<json> keep = SavedSlot("14_IsmereToTheSeaKeep");
   ASSERT_TRUE(keep) << "the whole story's run has not reached the sea keep; run WholeStory.Part14_IsmereToTheSeaKeep";
-  json tunnel = CorwinInTheDeepTunnel();
-  Hero(tunnel)["minHP"] = 15;
-  for (Case c : {Case{*summit, "Tazor", DRAGON1}, Case{tunnel, "Tazor", DRAGON2}, Case{*keep, "Beast", STORY}}) {
+  std::optional<json> tunnel = SavedSlot("11_MorrowToTheDeepTunnel");
+  ASSERT_TRUE(tunnel) << "the whole story's run has not reached the deep tunnel; run WholeStory.Part11_MorrowToTheDeepTunnel";
+  for (Case c : {Case{*summit, "Tazor", DRAGON1}, Case{*tunnel, "Tazor", DRAGON2}, Case{*keep, "Beast", STORY}}) {
     const int before = c.record["gameVars"][c.var];
     WriteSlot(c.record);
     std::string scene = Hero(c.record)["currentScene"];

@@ -70,13 +70,14 @@ TEST(WholeStoryTest, Part03_TempleToCorwin) {
 }
 
 TEST(WholeStoryTest, Part04_ToTheGoblinsCastle) {
-  Part p = PlayPart("04_ToTheGoblinsCastle", "03_TempleToCorwin", 240);
+  Part p = PlayPart("04_ToTheGoblinsCastle", "03_TempleToCorwin", 480);
   EXPECT_EQ(p.played.status, 0) << p.played.log;
   EXPECT_TRUE(p.played.InOrder({"Scene loaded: WorldMap", "Encounter!  ", "Scene loaded: Battle", "Scene loaded: WorldMap",
                                 "Encounter!  ", "Scene loaded: Battle", "Scene loaded: WorldMap", "Encounter!  ",
                                 "Scene loaded: Battle", "Scene loaded: WorldMap", "Exit \"Goblin's Castle\"",
                                 "Scene loaded: GoblinCastle1", kTalk + "\\c[2]Corwin", "Saved file0.dat"}))
       << p.played.log;
+  EXPECT_EQ(p.deaths, 0) << "the hero fell in a battle";
   ASSERT_TRUE(p.slot.is_object());
   EXPECT_EQ(Story(p.slot), 4);  // saved just before the castle's words move it on
   EXPECT_EQ(Corwin(p.slot)["currentScene"], "GoblinCastle1");
@@ -98,12 +99,13 @@ TEST(WholeStoryTest, Part05_GoblinsCastleToNessa) {
 }
 
 TEST(WholeStoryTest, Part06_ToTheFrozenLand) {
-  Part p = PlayPart("06_ToTheFrozenLand", "05_GoblinsCastleToNessa", 180);
+  Part p = PlayPart("06_ToTheFrozenLand", "05_GoblinsCastleToNessa", 480);
   EXPECT_EQ(p.played.status, 0) << p.played.log;
   EXPECT_TRUE(p.played.InOrder({"Scene loaded: WorldMap", "Encounter!  ", "Scene loaded: Battle", "Scene loaded: WorldMap",
                                 "Exit \"Frozen Land\"", "Scene loaded: FrozenLand1", kTalk + "\\c[2]Nessa",
                                 "Saved file0.dat"}))
       << p.played.log;
+  EXPECT_EQ(p.deaths, 0) << "the hero fell in a battle";
   ASSERT_TRUE(p.slot.is_object());
   EXPECT_EQ(Story(p.slot), 6);
   EXPECT_EQ(Nessa(p.slot)["currentScene"], "FrozenLand1");
@@ -124,12 +126,13 @@ TEST(WholeStoryTest, Part07_FrozenLand) {
 }
 
 TEST(WholeStoryTest, Part08_ToTazorsGate) {
-  Part p = PlayPart("08_ToTazorsGate", "07_FrozenLand", 240);
+  Part p = PlayPart("08_ToTazorsGate", "07_FrozenLand", 420);
   EXPECT_EQ(p.played.status, 0) << p.played.log;
   EXPECT_TRUE(p.played.InOrder({"Scene loaded: WorldMap", "Encounter!  ", "Scene loaded: Battle", "Scene loaded: WorldMap",
                                 "Exit \"Tazor's Gate\": LOCKED", "Lock 10 opened with a key",
                                 "Scene loaded: DragonMountain1", kTalk + "\\c[2]Nessa", "Saved file0.dat"}))
       << p.played.log;
+  EXPECT_EQ(p.deaths, 0) << "the hero fell in a battle";
   ASSERT_TRUE(p.slot.is_object());
   EXPECT_EQ(Story(p.slot), 7);  // saved just before the mountain's words move it on
   EXPECT_EQ(Nessa(p.slot)["currentScene"], "DragonMountain1");
@@ -141,6 +144,7 @@ TEST(WholeStoryTest, Part09_TazorsMountain) {
   EXPECT_TRUE(p.played.InOrder({"Scene loaded: DragonMountain1", "Saved file0.dat", "Exit \"ExitDoor\": Summit",
                                 "Scene loaded: DragonMountain2", kTalk + "\\c[2]Tazor", "Saved file0.dat"}))
       << p.played.log;
+  EXPECT_GE(p.level, 2) << "Nessa comes to Tazor below the level his fight is made for";
   ASSERT_TRUE(p.slot.is_object());
   EXPECT_EQ(Story(p.slot), 8);  // "Tazor's Dragon Mountain"
   EXPECT_EQ(Nessa(p.slot)["currentScene"], "DragonMountain2");
@@ -164,13 +168,15 @@ TEST(WholeStoryTest, Part10_TazorToCorwin) {
 }
 
 TEST(WholeStoryTest, Part11_MorrowToTheDeepTunnel) {
-  Part p = PlayPart("11_MorrowToTheDeepTunnel", "10_TazorToCorwin", 300, "wounded Tazor");
+  Part p = PlayPart("11_MorrowToTheDeepTunnel", "10_TazorToCorwin", 600, "wounded Tazor");
   EXPECT_EQ(p.played.status, 0) << p.played.log;
   EXPECT_TRUE(p.played.InOrder({"Scene loaded: WorldMap", "Encounter!  ", "Scene loaded: Battle", "Exit \"Morrow\"",
                                 "Scene loaded: Morrow", "Morrow_Valdric.xml", "Shop opened", "Adding item 1",
                                 "Scene loaded: MorrowCave1", "Key 6 taken", "Lock 4 opened with a key",
                                 "Scene loaded: MorrowCave2", kTalk + "\\c[2]Tazor", "Saved file0.dat"}))
       << p.played.log;
+  EXPECT_GE(p.level, 2) << "Corwin comes to the wounded Tazor below the level his fight is made for";
+  EXPECT_EQ(p.deaths, 0) << "the hero fell in a battle";
   ASSERT_TRUE(p.slot.is_object());
   EXPECT_EQ(Story(p.slot), 11);  // "My queen went south?"
   EXPECT_EQ(Corwin(p.slot)["currentScene"], "MorrowCave2");
@@ -196,6 +202,7 @@ TEST(WholeStoryTest, Part13_ToIsmere) {
   EXPECT_TRUE(p.played.InOrder({"Scene loaded: WorldMap", "Encounter!  ", "Scene loaded: Battle", "Scene loaded: WorldMap",
                                 "Exit \"Ismere\"", "Scene loaded: Ismere1", kTalk + "\\c[2]Corwin", "Saved file0.dat"}))
       << p.played.log;
+  EXPECT_EQ(p.deaths, 0) << "the hero fell in a battle";
   ASSERT_TRUE(p.slot.is_object());
   EXPECT_EQ(Story(p.slot), 11);
   EXPECT_EQ(Corwin(p.slot)["currentScene"], "Ismere1");
