@@ -164,7 +164,11 @@ TEST(WholeStoryTest, Part10_TazorToCorwin) {
   EXPECT_EQ(p.slot["gameVars"][DRAGON1], 1);
   EXPECT_EQ(p.hero, "Corwin");
   EXPECT_EQ(Corwin(p.slot)["currentScene"], "WorldMap");
-  EXPECT_EQ(Count(Nessa(p.slot), '3'), 1 + 2);  // the mountain's Hi-Health Potion and the hoard's two
+  // The hoard's two Hi-Health Potions join what she brought (the mountain's chest, when a hop did
+  // not carry her over it).
+  std::optional<json> summit = SavedSlot("09_TazorsMountain");
+  ASSERT_TRUE(summit);
+  EXPECT_EQ(Count(Nessa(p.slot), '3'), Count(Nessa(*summit), '3') + 2);
 }
 
 TEST(WholeStoryTest, Part11_MorrowToTheDeepTunnel) {
