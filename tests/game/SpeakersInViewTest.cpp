@@ -17,7 +17,6 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneManager.h"
-#include "player/CameraMovement.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "state/GameDataHolder.h"
@@ -185,17 +184,10 @@ TEST_F(SpeakersInViewTest, EverySpeakerOfTheStoryIsInViewAndClearOfTheDialogueBo
           for (Entity* who : cast) {
             const UIRect r = speakers::ScreenRect(*who, *camera);
             if (r.Empty()) continue;
-            // The one who speaks is always in view; whoever is addressed, unless they stand
-            // farther off than the widest two-shot shows (the camera then shows the speaker).
-            Entity* speaker = speakers::Find(speakers::NameOf(line->characterName));
-            const bool needed = who == speaker || cast.size() < 2 ||
-                                std::abs(cast[0]->transform().position().x - cast[1]->transform().position().x) <
-                                    2 * CameraMovement::FRAME_FARTHEST * camera->VisibleHalfSize(1).x - 2;
-            if (needed) {
-              EXPECT_TRUE(r.min.x >= screen.min.x - 1 && r.max.x <= screen.max.x + 1 && r.min.y >= screen.min.y - 1 &&
-                          r.max.y <= screen.max.y + 1)
-                  << "line " << id << " (" << line->characterName << "): " << who->name << " is off screen";
-            }
+            // The one who speaks and whoever is addressed are both in view.
+            EXPECT_TRUE(r.min.x >= screen.min.x - 1 && r.max.x <= screen.max.x + 1 && r.min.y >= screen.min.y - 1 &&
+                        r.max.y <= screen.max.y + 1)
+                << "line " << id << " (" << line->characterName << "): " << who->name << " is off screen";
             EXPECT_TRUE(r.Intersect(box).Empty())
                 << "line " << id << " (" << line->characterName << "): " << who->name << " is under the dialogue box";
           }

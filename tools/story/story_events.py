@@ -121,6 +121,12 @@ def teleport(scene, x, y, trans="Fade"):
                                       ("trans", trans)])
 
 
+def move(actor, *points):
+    """Walks an actor along fixed points (x, y); the event goes on meanwhile."""
+    return ("DialogueMoveActor", [("actorName", actor), ("points", [(float(x), float(y), 0.0) for x, y in points]),
+                                  ("actorPoints", []), ("useActorPoints", False)])
+
+
 def give(item, count=1):
     return ("DialogueAddOrRemoveItem", [("addItem", count), ("itemID", ord(item))])
 
@@ -169,6 +175,12 @@ def render(name, script):
                     out += ["        <Choice>", f"          <choiceStr>{escape(text)}</choiceStr>",
                             f"          <gotoLine>{resolve(target, labels, name)}</gotoLine>", "        </Choice>"]
                 out.append("      </choices>")
+            elif isinstance(value, list):
+                out.append(f"      <{key}>")
+                for v in value:
+                    out += ["        <Vector3>", f"          <x>{fmt(v[0])}</x>", f"          <y>{fmt(v[1])}</y>",
+                            f"          <z>{fmt(v[2])}</z>", "        </Vector3>"]
+                out.append(f"      </{key}>")
             elif isinstance(value, tuple):
                 out += [f"      <{key}>", f"        <x>{fmt(value[0])}</x>", f"        <y>{fmt(value[1])}</y>",
                         f"        <z>{fmt(value[2])}</z>", f"      </{key}>"]
@@ -567,6 +579,10 @@ def events():
         show("Beast", False),
         end(),
         L("fight"),
+        # Both step into the keep, near enough for one shot to hold them while they call out.
+        move("Player", (10.5, 1)),
+        move("Elswyth", (30.5, 1)),
+        wait(1.5),
         say("Elswyth", "Corwin! Behind you - the beast!"),
         say(C, "My queen! Stay back!"),
         say("", "\\c[1]Swords barely scratch it, fire hurts it. When its shield rises,\\nonly the earth breaks through: use Quake!\\c[0]", close=True),
