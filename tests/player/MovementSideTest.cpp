@@ -357,7 +357,9 @@ TEST_F(MovementPrefabTest, HoldingTowardsAWallNeitherClingsNorShortensTheJump) {
     Physics(60);
     EXPECT_NEAR(rigid->position().y, c.top, 0.05f) << c.what;
     // Down the wall it falls as freely as anywhere else (gravity 6 over 6 units).
-    if (!c.jump) EXPECT_GT(fastestFall, 0.95f * std::sqrt(2 * 9.81f * 6 * c.start.y)) << c.what;
+    if (!c.jump) {
+      EXPECT_GT(fastestFall, 0.95f * std::sqrt(2 * 9.81f * 6 * c.start.y)) << c.what;
+    }
   }
 }
 
