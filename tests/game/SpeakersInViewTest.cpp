@@ -6,6 +6,7 @@
 #include "events/DialogueHandler.h"
 #include "events/DialogueIfThen.h"
 #include "events/DialogueString.h"
+#include "events/DialogueTeleportActor.h"
 #include "events/EventFile.h"
 #include "events/Speakers.h"
 #include "game/Registry.h"
@@ -134,6 +135,11 @@ TEST_F(SpeakersInViewTest, EverySpeakerOfTheStoryIsInViewAndClearOfTheDialogueBo
         ASSERT_NE(runner, nullptr);
         if (!ev.opening) {
           Step(30);
+          // A place on a way out takes the hero away, not to a talk: let the way out finish.
+          if (DialogueTeleportActor::IsTeleporting) {
+            for (int i = 0; i < 60 * 600 && DialogueTeleportActor::IsTeleporting; ++i) Step();
+            continue;
+          }
           runner->StartEvent(TextAsset::Load(ev.file));
         }
         int lineAt = -1, settled = 0;
